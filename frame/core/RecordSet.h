@@ -1,0 +1,153 @@
+#pragma once
+
+#include "frame/core/Field.h"
+#include "frame/core/Packet.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace frame {
+
+// One condition of a structured filter; a filter holds when all its conditions hold.
+struct FilterCondition
+{
+    enum class Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, IsNull, NotNull };
+    QString field;
+    Op op = Op::Equal;
+    QVariant value;
+    bool caseInsensitive = false;
+};
+using Filter = QList<FilterCondition>;
+
+// The client record set: an in-memory table with a current row, states, events and a
+// change log. Events are plain callbacks: a before-event that throws cancels its action
+// and the exception goes on to the caller (the dispatcher shows or swallows it).
+class RecordSet : public QObject
+{
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    using Handler = std::function<void(RecordSet &)>;
+    struct Events
+    {
+        Handler onNewRecord, beforeInsert, afterInsert, beforeEdit, afterEdit, beforePost,
+            afterPost, beforeDelete, afterDelete, beforeScroll, afterScroll, beforeCancel,
+            afterCancel, onCalcFields;
+    };
+
+    explicit RecordSet(const QString &name = QString(), QObject *parent = nullptr);
+    ~RecordSet() override;
+
+    // Layout. Declared fields stay across loads; a packet's undeclared fields are kept as
+    // hidden fields for the delta.
+    Field *addField(const QString &name, FieldType type, int size = 0);
+    Field *addCalculatedField(const QString &name, FieldType type, int size = 0);
+    Field *field(QStringView name) const;        // nullptr when absent (case-insensitive)
+    Field *fieldByName(QStringView name) const;  // throws std::invalid_argument when absent
+    const QList<Field *> &fields() const { return m_fields; }
+    int fieldCount() const { return m_fields.size(); }
+
+    // Data.
+    void loadPacket(const DataPacket &packet);  // replaces everything, clears the change log
+    void loadPacket(DataPacket &&packet);
+    DataPacket data() const;                     // all rows, unfiltered, as they stand
+    void createEmpty();                          // open with the declared fields and no row
+    void close();
+    bool isActive() const { return m_state != State::Inactive; }
+    bool isEmpty() const { return recordCount() == 0; }
+
+    // Change log.
+    int changeCountValue() const;
+    DeltaPacket delta() const;
+    void mergeChangeLog();
+    void cancelUpdates();
+
+    // Navigation over the visible (filtered) rows; recNo is 1-based, 0 when empty.
+    void first();
+    void last();
+    void next();
+    void prior();
+    void moveBy(int distance);
+    void setRecNo(int recNo);
+    bool bof() const;
+    bool eof() const;
+    bool locateValue(QStringView fieldName, const QVariant &value, bool caseInsensitive = false);
+    bool locateValues(const QStringList &fieldNames, const QVariantList &values,
+                      bool caseInsensitive = false);
+
+    // Editing.
+    void append();  // insert state on a new row at the end
+    void insert();  // insert state on a new row before the current one
+    void edit();
+    void post();
+    void cancel();
+    void remove();  // delete the current row
+    State dsState() const { return m_state; }
+    bool isModified() const;
+
+    // Filter.
+    void setFilter(const Filter &filter);
+    void setFiltered(bool on);
+    bool isFiltered() const { return m_filtered; }
+    const Filter &filter() const { return m_filter; }
+
+    // Events, and a scope that detaches them (restored on every exit path).
+    Events &events() { return m_events; }
+    class DetachedHandlers
+    {
+    public:
+        explicit DetachedHandlers(RecordSet &set);
+        ~DetachedHandlers();
+        DetachedHandlers(const DetachedHandlers &) = delete;
+        DetachedHandlers &operator=(const DetachedHandlers &) = delete;
+
+    private:
+        RecordSet &m_set;
+        Events m_saved;
+    };
+
+    // Row access for views: the visible row at a 0-based position.
+    const QVariant &cellAt(int visibleRow, int fieldIndex) const;
+    int currentIndex() const;  // 0-based visible position, -1 when empty
+
+    // Automation surface.
+    Q_INVOKABLE int recordCount() const;
+    Q_INVOKABLE QString state() const;
+    Q_INVOKABLE int recNo() const;
+    Q_INVOKABLE QVariant fieldValue(const QString &name) const;
+    Q_INVOKABLE QString fieldText(const QString &name) const;
+    Q_INVOKABLE void setFieldText(const QString &name, const QString &text);
+    Q_INVOKABLE void firstRecord() { first(); }
+    Q_INVOKABLE void nextRecord() { next(); }
+    Q_INVOKABLE bool locate(const QString &name, const QVariant &value) { return locateValue(name, value); }
+    Q_INVOKABLE int changeCount() const { return changeCountValue(); }
+
+Q_SIGNALS:
+    void stateChanged();
+    void dataReset();                   // loaded, closed, filtered, or rows reordered
+    void currentChanged();              // the current row moved
+    void rowChanged(int visibleRow);    // values of one row changed
+    void rowInserted(int visibleRow);
+    void rowRemoved(int visibleRow);
+    void fieldChanged(frame::Field *field);  // a field of the current row was written
+    void layoutChanged();               // fields added, visibility changed
+
+private:
+    friend class Field;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    QList<Field *> m_fields;
+    State m_state = State::Inactive;
+    bool m_filtered = false;
+    Filter m_filter;
+    Events m_events;
+};
+
+}  // namespace frame
