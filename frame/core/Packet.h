@@ -53,5 +53,6 @@ struct DeltaPacket
 };
 
 bool cellsEqual(const QVariant &a, const QVariant &b);
+bool isNullCell(const QVariant &cell);  // invalid, or an invalid date
 
 }  // namespace frame

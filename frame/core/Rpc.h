@@ -28,18 +28,23 @@ enum ErrorCode : int {
 class Error : public std::runtime_error
 {
 public:
-    Error(int code, const QString &message);
+    Error(int code, const QString &message, QByteArray id = QByteArray());
     int code() const { return m_code; }
     QString message() const { return m_message; }
+    // The id of the request that failed to parse, as raw JSON, when it could be read;
+    // empty otherwise (the error reply then carries a null id).
+    const QByteArray &id() const { return m_id; }
 
 private:
     int m_code;
     QString m_message;
+    QByteArray m_id;
 };
 
 struct Request
 {
-    QByteArray id;  // the request's id as raw JSON (number, string or null), echoed back
+    QByteArray id;  // the request's id as raw JSON (number, string or null), echoed back;
+                    // empty when the request had none
     QString method;
     ValueList params;
 };
