@@ -1,0 +1,204 @@
+#include "frame/core/Query.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace frame {
+
+namespace {
+
+FieldType fieldTypeOf(QMetaType type)
+{
+    switch (type.id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return FieldType::Double;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return FieldType::DateTime;
+        default:
+            return FieldType::String;
+    }
+}
+
+QVariant cellOf(const QVariant &value, FieldType type)
+{
+    if (value.isNull())
+        return QVariant();
+    switch (type) {
+        case FieldType::Double:
+            return value.toDouble();
+        case FieldType::DateTime: {
+            const QDateTime when = value.toDateTime();
+            return when.isValid() ? QVariant(when) : QVariant();
+        }
+        case FieldType::String:
+            break;
+    }
+    return value.toString();
+}
+
+QList<FieldDef> fieldsOf(const QSqlRecord &record)
+{
+    QList<FieldDef> fields;
+    fields.reserve(record.count());
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField column = record.field(i);
+        FieldDef def{column.name().toUpper(), fieldTypeOf(column.metaType()), 0};
+        if (def.type == FieldType::String && column.length() > 0)
+            def.size = column.length();
+        fields.append(def);
+    }
+    return fields;
+}
+
+// Strings whose column declares no length (SQLite, expressions) get the longest value.
+void sizeFromValues(DataPacket &packet, const QList<bool> &unsized)
+{
+    for (int f = 0; f < packet.fields.size(); ++f) {
+        if (!unsized.at(f))
+            continue;
+        qsizetype longest = 1;
+        for (const Row &row : std::as_const(packet.rows))
+            longest = std::max(longest, row.at(f).toString().size());
+        packet.fields[f].size = int(longest);
+    }
+}
+
+DataPacket readAll(QSqlQuery &query)
+{
+    DataPacket packet;
+    packet.fields = fieldsOf(query.record());
+    QList<bool> unsized;
+    for (const FieldDef &def : std::as_const(packet.fields))
+        unsized.append(def.type == FieldType::String && def.size == 0);
+    while (query.next()) {
+        Row row;
+        row.reserve(packet.fields.size());
+        for (int f = 0; f < packet.fields.size(); ++f)
+            row.append(cellOf(query.value(f), packet.fields.at(f).type));
+        packet.rows.append(std::move(row));
+    }
+    sizeFromValues(packet, unsized);
+    return packet;
+}
+
+[[noreturn]] void refuse(const QString &name)
+{
+    throw QueryError(
+        u"A consulta %1 é somente leitura; seus registros não podem ser alterados."_s.arg(name)
+            .toStdString());
+}
+
+}  // namespace
+
+void QueryParam::setValue(const QVariant &value)
+{
+    // Every parameter is a string; null stays a typed null so drivers bind SQL NULL.
+    m_value =
+        value.isNull() ? QVariant(QMetaType::fromType<QString>()) : QVariant(value.toString());
+}
+
+Query::Query(const QString &name, QObject *parent) : QObject(parent), m_rows(name, this)
+{
+    setObjectName(name);
+    RecordSet::Events &events = m_rows.events();
+    events.beforeInsert = [name](RecordSet &) { refuse(name); };
+    events.beforeEdit = [name](RecordSet &) { refuse(name); };
+    events.beforeDelete = [name](RecordSet &) { refuse(name); };
+}
+
+Query::~Query() = default;
+
+void Query::setTexts(const QueryTexts &texts)
+{
+    m_texts = texts;
+    QList<QueryParam> params;
+    for (const QString *text : {&texts.SQL, &texts.SQL_ORACLE, &texts.SQL_MSSQL, &texts.SQL_IB,
+                                &texts.SQL_SQLITE, &texts.SQL_POSTGRESQL}) {
+        for (const QString &name : toPositional(*text).names) {
+            const bool known = std::any_of(params.cbegin(), params.cend(), [&](const auto &p) {
+                return p.name().compare(name, Qt::CaseInsensitive) == 0;
+            });
+            if (known)
+                continue;
+            QueryParam param(name);
+            if (const QueryParam *old = findParam(name))
+                param = *old;
+            params.append(param);
+        }
+    }
+    m_params = std::move(params);
+}
+
+QString Query::activeText() const
+{
+    return m_texts.textFor(dtmDBGeral().product());
+}
+
+QueryParam *Query::findParam(QStringView name)
+{
+    for (QueryParam &param : m_params) {
+        if (param.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &param;
+    }
+    return nullptr;
+}
+
+QueryParam &Query::paramByName(QStringView name)
+{
+    if (QueryParam *param = findParam(name))
+        return *param;
+    throw QueryError(
+        u"A consulta %1 não tem o parâmetro %2."_s.arg(objectName(), name).toStdString());
+}
+
+QStringList Query::paramNames() const
+{
+    QStringList names;
+    for (const QueryParam &param : m_params)
+        names.append(param.name());
+    return names;
+}
+
+void Query::open()
+{
+    const SharedDatabase &module = dtmDBGeral();
+    const QString text = m_texts.textFor(module.product());
+    if (text.trimmed().isEmpty())
+        throw QueryError(u"A consulta %1 não tem texto SQL para o banco %2."_s
+                             .arg(objectName(), SharedDatabase::productName(module.product()))
+                             .toStdString());
+    const PositionalSql positional = toPositional(text);
+    QSqlQuery query(module.database());
+    query.setForwardOnly(true);
+    const auto fail = [&] {
+        throw QueryError(u"Erro ao consultar o banco de dados (%1): %2"_s
+                             .arg(objectName(), query.lastError().text())
+                             .toStdString());
+    };
+    if (!query.prepare(positional.sql))
+        fail();
+    for (const QString &name : positional.names)
+        query.addBindValue(paramByName(name).value());
+    if (!query.exec())
+        fail();
+    m_rows.loadPacket(readAll(query));
+}
+
+void Query::close()
+{
+    m_rows.close();
+}
+
+}  // namespace frame
