@@ -1,0 +1,88 @@
+#include "db/SeedSupport.h"
+
+// The demo tax table: the suite's taxes with the usage flags that drive the detail grids,
+// their NF-e codes, the module's CFOP/CST switches, and three tax groups.
+
+namespace db::seed {
+
+namespace {
+
+struct Tax
+{
+    const char *code;
+    const char *name;
+    const char *abbreviation;
+    const char *nfe;           // CDIMPOSTONFE
+    const char *body;          // IDORGARRECAD: "E" state, "F" federal, "M" municipal
+    const char *municipality;  // IDUTMUNIORIG: "O", "D" or ""
+    // IDUTUFORIG IDUTUFDEST IDUTFAIXVLR IDUTPARCDED IDUTREDUBC ID1UTREDUBC IDUTVLRQTDEIMPO
+    // IDUTRANGEMB SUB, then IDUTCFOPREGFISC IDUTCSTREGFISC: one letter each.
+    const char *flags;
+};
+
+const Tax kTaxes[] = {
+    {"01", "ICMS", "ICMS", "00", "E", "", "SSNNSSNNNSS"},
+    {"02", "IPI", "IPI", "10", "F", "", "NNNNNNSNNNS"},
+    {"03", "PIS", "PIS", "50", "F", "", "NNNNNNSNNNS"},
+    {"04", "COFINS", "COFINS", "60", "F", "", "NNNNNNSNNNS"},
+    {"05", "ICMS Substituição Tributária", "ICMSST", "05", "E", "", "SSNNSNNSSNS"},
+    {"06", "ICMS ST Medicamentos (PMC)", "ICMSPMC", "80", "E", "", "SSNNSNNNSNS"},
+    {"07", "IBS", "IBS", "11", "E", "", "NSNNSNNNNNS"},
+    {"08", "CBS", "CBS", "12", "F", "", "NNNNSNNNNNS"},
+    {"09", "ISS", "ISS", "", "M", "D", "NSNNNNNNNNN"},
+    {"10", "IRRF", "IRRF", "", "F", "", "NNSSNNNNNNN"},
+};
+
+QString flag(const Tax &t, int i)
+{
+    return QString(QLatin1Char(t.flags[i]));
+}
+
+void impostos(QSqlDatabase &db)
+{
+    Inserter tax(db, s("IMPOSTO"),
+                 names({"CDIMPOSTO", "NMIMPOSTO", "SGIMPOSTO", "CDIMPOSTONFE", "IDORGARRECAD",
+                        "IDUTMUNIORIG", "IDUTUFORIG", "IDUTUFDEST", "IDUTFAIXVLR", "IDUTPARCDED",
+                        "IDUTREDUBC", "ID1UTREDUBC", "IDUTVLRQTDEIMPO", "IDUTRANGEMB", "SUB",
+                        "IDTRATIMPO", "IDTIPCONTAB", "IDPRODNOTA"}));
+    Inserter fiscal(db, s("DADOSFISCIMPOSTO"),
+                    names({"CDIMPOSTO", "IDUTCFOPREGFISC", "IDUTCSTREGFISC"}));
+    for (const Tax &t : kTaxes) {
+        QVariantList row{s(t.code),         s(t.name),
+                         s(t.abbreviation), textOrNull(s(t.nfe)),
+                         s(t.body),         textOrNull(s(t.municipality))};
+        for (int i = 0; i < 9; ++i)
+            row.append(flag(t, i));
+        row << s("N") << s("N") << s("S");
+        tax.add(row);
+        fiscal.add({s(t.code), flag(t, 9), flag(t, 10)});
+    }
+}
+
+void agrupamentos(QSqlDatabase &db)
+{
+    insertRows(db, s("AGRUPIMPOSTOS"), names({"CDGRUPIMPOSTO", "NMGRUPIMPOSTO"}),
+               {{s("0000000001"), s("Mercadorias")},
+                {s("0000000002"), s("Serviços")},
+                {s("0000000003"), s("Reforma tributária (IBS e CBS)")}});
+    const QList<QPair<const char *, QStringList>> items{
+        {"0000000001", {s("01"), s("02"), s("03"), s("04"), s("05"), s("06"), s("07"), s("08")}},
+        {"0000000002", {s("03"), s("04"), s("07"), s("08"), s("09"), s("10")}},
+        {"0000000003", {s("07"), s("08")}},
+    };
+    Inserter ins(db, s("ITAGRUPIMPOSTOS"), names({"CDGRUPIMPOSTO", "CDIMPOSTO"}));
+    for (const auto &[group, taxes] : items) {
+        for (const QString &tax : taxes)
+            ins.add({s(group), tax});
+    }
+}
+
+}  // namespace
+
+void loadDemoTaxes(QSqlDatabase &db)
+{
+    impostos(db);
+    agrupamentos(db);
+}
+
+}  // namespace db::seed

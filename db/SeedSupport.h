@@ -1,0 +1,63 @@
+#pragma once
+
+#include "db/Csv.h"
+#include "db/TableDef.h"
+
+#include <QDateTime>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+// Helpers shared by the seed loaders; not part of the library's interface.
+namespace db::seed {
+
+inline QString s(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+inline QVariant nullText()
+{
+    return QVariant(QMetaType::fromType<QString>());
+}
+inline QVariant nullDate()
+{
+    return QVariant(QMetaType::fromType<QDateTime>());
+}
+
+// One prepared INSERT reused for every row of a table.
+class Inserter
+{
+public:
+    Inserter(QSqlDatabase &db, const QString &table, const QStringList &columns);
+    void add(const QVariantList &values);
+    int count() const { return m_count; }
+
+private:
+    QSqlQuery m_query;
+    QString m_table;
+    int m_count = 0;
+};
+
+// Inserts a handful of literal rows (the demo data).
+void insertRows(QSqlDatabase &db, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows);
+
+// Runs body once per database under the mark name; false when it had run already.
+bool runOnce(QSqlDatabase &db, const QString &mark, const std::function<void()> &body);
+
+CsvTable table(const QString &file);
+QVariant textOrNull(const QString &text);  // "" -> NULL
+QDateTime day(int year, int month, int dayOfMonth);
+
+void loadReference(QSqlDatabase &db);
+void loadDemoRegistries(QSqlDatabase &db);
+void loadDemoTaxes(QSqlDatabase &db);
+void loadDemoCst(QSqlDatabase &db);
+void loadDemoRules(QSqlDatabase &db);
+
+}  // namespace db::seed

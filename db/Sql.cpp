@@ -1,0 +1,73 @@
+#include "db/Sql.h"
+
+#include "db/Error.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace db {
+
+Product productOf(const QSqlDatabase &db)
+{
+    return db.driver() && db.driver()->dbmsType() == QSqlDriver::PostgreSQL ? Product::Postgres
+                                                                            : Product::Sqlite;
+}
+
+QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool ok = query.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        ok = query.exec();
+    }
+    if (!ok) {
+        throw Error(QStringLiteral("Falha no banco de dados: %1 [%2]")
+                        .arg(query.lastError().text(), sql.left(120)));
+    }
+    return query;
+}
+
+QVariant scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = run(db, sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+QDateTime toDateTime(const QVariant &cell)
+{
+    if (cell.isNull())
+        return QDateTime();
+    if (cell.metaType().id() == QMetaType::QDateTime)
+        return cell.toDateTime();
+    if (cell.metaType().id() == QMetaType::QDate)
+        return cell.toDate().startOfDay();
+    const QString text = cell.toString();
+    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!when.isValid())
+        when = QDateTime::fromString(text, Qt::ISODate);
+    return when;
+}
+
+void beginTransaction(QSqlDatabase &db)
+{
+    if (!db.transaction()) {
+        throw Error(QStringLiteral("Não foi possível iniciar a transação no banco de dados: %1")
+                        .arg(db.lastError().text()));
+    }
+}
+
+void commitTransaction(QSqlDatabase &db)
+{
+    if (!db.commit()) {
+        const QString reason = db.lastError().text();
+        db.rollback();
+        throw Error(QStringLiteral("Não foi possível gravar a transação no banco de dados: %1")
+                        .arg(reason));
+    }
+}
+
+}  // namespace db
