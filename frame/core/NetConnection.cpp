@@ -113,8 +113,9 @@ void NetConnection::Impl::check(const httplib::Result &result, const QString &ad
 {
     if (!result) {
         // A read that ends at the timeout is a silent server; earlier, the socket broke.
-        const bool timedOut = result.error() == httplib::Error::Read &&
-                              Clock::now() - started >= std::chrono::seconds(readTimeout) * 9 / 10;
+        const bool timedOut =
+            result.error() == httplib::Error::Read &&
+            Clock::now() - started >= std::chrono::milliseconds(readTimeout * 900);
         raise(transportText(result.error(), address, what, timedOut));
     }
     if (result->status != 200)
