@@ -1,0 +1,36 @@
+#include "server/AuditLog.h"
+
+#include "server/MethodContext.h"
+#include "server/Sql.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace server {
+
+namespace {
+
+QVariant jsonText(const QJsonObject &row)
+{
+    if (row.isEmpty())
+        return QVariant(QMetaType::fromType<QString>());
+    return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+void writeAudit(MethodContext &ctx, const QString &table, const QJsonObject &key, char op,
+                const QJsonObject &oldRow, const QJsonObject &newRow)
+{
+    // IDAUDITLOG is the table's own automatic key.
+    static const QString sql =
+        u"INSERT INTO AUDITLOG (DTREGISTRO, NMTABELA, DSCHAVE, IDOPERACAO, DSVALORANTIGO, "
+        u"DSVALORNOVO, NMUSUARIO) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
+    exec(ctx.db, sql,
+         {QDateTime::currentDateTime(), table, jsonText(key), QString(QLatin1Char(op)),
+          jsonText(oldRow), jsonText(newRow), ctx.caller});
+}
+
+}  // namespace server

@@ -1,0 +1,94 @@
+#include "server/RpcHandler.h"
+
+#include "db/Error.h"
+#include "frame/core/Rpc.h"
+#include "server/ArgCheck.h"
+#include "server/Errors.h"
+#include "server/MethodContext.h"
+#include "server/MethodTable.h"
+#include "server/Transaction.h"
+#include "server/WorkerConnections.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace server {
+
+namespace {
+
+const QByteArray kNullId = QByteArrayLiteral("null");
+
+RpcOutcome failed(const QByteArray &id, int code, const QString &message,
+                  const QString &detail = {})
+{
+    return {frame::rpc::writeError(id, code, message), {}, code, detail};
+}
+
+// BEGIN on a connection the database dropped (a restart, a network cut) fails before
+// anything ran: reopen the thread's connection once and try again.
+std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &db)
+{
+    db = connections.acquire();
+    try {
+        return std::optional<Transaction>(std::in_place, db);
+    } catch (const DatabaseError &) {
+        db = QSqlDatabase();
+        connections.discard();
+        db = connections.acquire();
+        return std::optional<Transaction>(std::in_place, db);
+    }
+}
+
+}  // namespace
+
+RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller)
+    : m_table(table), m_connections(connections), m_caller(std::move(caller))
+{}
+
+RpcOutcome RpcHandler::handle(QByteArrayView body) const
+{
+    frame::rpc::Request request;
+    try {
+        request = frame::rpc::parseRequest(body);
+    } catch (const frame::rpc::Error &e) {
+        return failed(kNullId, e.code(), e.message());
+    }
+    const QByteArray id = request.id.isEmpty() ? kNullId : request.id;
+    RpcOutcome outcome;
+    const MethodSpec *method = m_table.find(request.method);
+    if (!method) {
+        outcome = failed(id, frame::rpc::MethodNotFound,
+                         u"O método \"%1\" não existe neste servidor."_s.arg(request.method));
+    } else if (!method->impl) {
+        outcome = failed(id, frame::rpc::MethodNotFound,
+                         u"Método %1 não disponível neste servidor."_s.arg(method->name));
+    } else {
+        try {
+            checkArgs(*method, request.params);
+            MethodContext ctx{{}, m_caller, method->name, std::move(request.params)};
+            std::optional<Transaction> tx = begin(m_connections, ctx.db);
+            const frame::Value result = method->impl(ctx);
+            tx->commit();
+            outcome.body = frame::rpc::writeResult(id, result);
+        } catch (const MethodError &e) {
+            outcome = failed(id, e.code(), e.message(), e.logDetail());
+        } catch (const frame::rpc::Error &e) {
+            outcome = failed(id, e.code(), e.message());
+        } catch (const db::Error &e) {
+            outcome = failed(id, frame::rpc::DatabaseError, DatabaseError::userText(),
+                             e.message().section(u'\n', 0, 0));
+        } catch (const std::exception &) {
+            // A fault of the server itself; what() may quote data, so it stays out of the log.
+            outcome =
+                failed(id, -32603,
+                       u"O servidor falhou ao executar %1. Nenhuma alteração foi gravada."_s.arg(
+                           method->name),
+                       u"exceção não tratada"_s);
+        }
+    }
+    outcome.method = request.method;
+    return outcome;
+}
+
+}  // namespace server
