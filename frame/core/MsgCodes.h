@@ -1,0 +1,17 @@
+#pragma once
+
+namespace frame {
+
+// Codes of the catalogue-style message box (Messages::ShowMsg, Interaction::showMsg and
+// msgAlertEx). Kept as plain ints because screens pass them through as numbers.
+namespace MsgType {
+enum : int { Warning = 0, Error = 1, Information = 2, Confirmation = 3 };
+}
+namespace MsgButtons {
+enum : int { Ok = 0, OkCancel = 1, YesNoCancel = 3, YesNo = 4 };
+}
+namespace MsgResult {
+enum : int { Closed = 0, Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+}
+
+}  // namespace frame
