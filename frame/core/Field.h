@@ -57,12 +57,16 @@ public:
     bool isNull() const;
     void clear() { setValue(QVariant()); }
 
-    QString asString() const;  // "" for null; doubles in C locale without trailing zeros
+    // "" for null; doubles Brazilian ("1,5", no trailing zeros); dates "dd/MM/yyyy".
+    QString asString() const;
     void setAsString(const QString &text);
     double asFloat() const;
     void setAsFloat(double number) { setValue(number); }
     QDateTime asDateTime() const;
-    void setAsDateTime(const QDateTime &when) { setValue(when.isValid() ? QVariant(when) : QVariant()); }
+    void setAsDateTime(const QDateTime &when)
+    {
+        setValue(when.isValid() ? QVariant(when) : QVariant());
+    }
 
     // What views show and accept: through the conversions when set, else through the
     // display format / edit mask of the field.

@@ -57,8 +57,8 @@ public:
     // Data.
     void loadPacket(const DataPacket &packet);  // replaces everything, clears the change log
     void loadPacket(DataPacket &&packet);
-    DataPacket data() const;                     // all rows, unfiltered, as they stand
-    void createEmpty();                          // open with the declared fields and no row
+    DataPacket data() const;  // all rows, unfiltered, as they stand
+    void createEmpty();       // open with the declared fields and no row
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     bool isEmpty() const { return recordCount() == 0; }
@@ -126,21 +126,50 @@ public:
     Q_INVOKABLE void setFieldText(const QString &name, const QString &text);
     Q_INVOKABLE void firstRecord() { first(); }
     Q_INVOKABLE void nextRecord() { next(); }
-    Q_INVOKABLE bool locate(const QString &name, const QVariant &value) { return locateValue(name, value); }
+    Q_INVOKABLE bool locate(const QString &name, const QVariant &value)
+    {
+        return locateValue(name, value);
+    }
     Q_INVOKABLE int changeCount() const { return changeCountValue(); }
 
 Q_SIGNALS:
     void stateChanged();
-    void dataReset();                   // loaded, closed, filtered, or rows reordered
-    void currentChanged();              // the current row moved
-    void rowChanged(int visibleRow);    // values of one row changed
+    void dataReset();                 // loaded, closed, filtered, or rows reordered
+    void currentChanged();            // the current row moved
+    void rowChanged(int visibleRow);  // values of one row changed
     void rowInserted(int visibleRow);
     void rowRemoved(int visibleRow);
     void fieldChanged(frame::Field *field);  // a field of the current row was written
-    void layoutChanged();               // fields added, visibility changed
+    void layoutChanged();                    // fields added, visibility changed
 
 private:
     friend class Field;
+    void fire(const Handler &handler);
+    void setState(State state);
+    void checkActive() const;
+    void checkBrowseMode();
+    const QVariant &currentCell(int fieldIndex) const;
+    void writeCurrentCell(Field &field, QVariant value);
+    void calculate(Row &row) const;
+    void ensureCalculated(int storageIndex) const;
+    int currentStorage() const;
+    void prepareLayout(const QList<FieldDef> &packetFields, QList<int> &sourceOf);
+    void removePacketFields();
+    Field *createField(const FieldDef &def, bool calculated, bool declared);
+    void resetAfterLoad();
+    void rebuildVisible();
+    void restorePosition(int storageIndex);
+    void resetPositionAfterFilter();
+    bool matchesFilter(const Row &cells) const;
+    void scrollTo(int visibleRow, bool alwaysNotify);
+    bool locateMatching(const QList<int> &fieldIndexes, const QVariantList &values,
+                        bool caseInsensitive);
+    void beginNewRow(int storageIndex);
+    void dropPendingRow();
+    void commitBuffer();
+    Row projected(const Row &cells) const;
+    void renameFields();
+
     struct Impl;
     std::unique_ptr<Impl> d;
     QList<Field *> m_fields;

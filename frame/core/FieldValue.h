@@ -1,0 +1,27 @@
+#pragma once
+
+#include "frame/core/Packet.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+namespace frame {
+
+// The cell form of a value for a field type: a QString, a double or a QDateTime, or null.
+// Numbers and dates given as text are read as a user would type them. nullopt when the
+// value has no such form.
+std::optional<QVariant> toCell(FieldType type, const QVariant &value);
+
+// A string cut to at most size characters (code points); size 0 means no limit.
+QString cutToSize(const QString &text, int size);
+
+// Text a user typed: "1,5", "1.5", "1.234,56"; dates "dd/MM/yyyy [HH:mm[:ss]]" or ISO.
+std::optional<double> parseNumberText(QStringView text);
+std::optional<QDateTime> parseDateText(QStringView text);
+
+// Order of two non-null cells of one field type.
+int compareCells(const QVariant &a, const QVariant &b, FieldType type, bool caseInsensitive);
+
+}  // namespace frame

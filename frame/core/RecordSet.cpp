@@ -1,0 +1,279 @@
+#include "frame/core/RecordSet.h"
+
+#include "frame/core/RecordSetImpl.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace frame {
+
+namespace {
+
+QString typeText(FieldType type)
+{
+    switch (type) {
+        case FieldType::String:
+            return u"texto"_s;
+        case FieldType::DateTime:
+            return u"data e hora"_s;
+        case FieldType::Double:
+            return u"número"_s;
+    }
+    return QString();
+}
+
+int indexOfDef(const QList<FieldDef> &defs, QStringView name)
+{
+    for (int i = 0; i < defs.size(); ++i) {
+        if (name.compare(defs.at(i).name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+RecordSet::RecordSet(const QString &name, QObject *parent) : QObject(parent), d(new Impl)
+{
+    setObjectName(name);
+    connect(this, &QObject::objectNameChanged, this, [this] { renameFields(); });
+}
+
+RecordSet::~RecordSet() = default;
+
+Field *RecordSet::createField(const FieldDef &def, bool calculated, bool declared)
+{
+    auto *field = new Field(this, int(m_fields.size()), def, calculated);
+    m_fields.append(field);
+    d->declared.append(declared);
+    d->hasCalculated = d->hasCalculated || calculated;
+    // Rows already held get an empty cell for the new field.
+    for (Impl::Record &record : d->records) {
+        record.cells.append(QVariant());
+        if (!record.base.isEmpty())
+            record.base.append(QVariant());
+    }
+    for (Impl::Removed &gone : d->removed)
+        gone.base.append(QVariant());
+    if (isActive() && m_state != State::Browse)
+        d->buffer.append(QVariant());
+    return field;
+}
+
+Field *RecordSet::addField(const QString &name, FieldType type, int size)
+{
+    if (field(name))
+        throw std::invalid_argument(
+            u"O campo \"%1\" já existe em %2."_s.arg(name, objectName()).toStdString());
+    Field *f = createField({name, type, size}, false, true);
+    Q_EMIT layoutChanged();
+    return f;
+}
+
+Field *RecordSet::addCalculatedField(const QString &name, FieldType type, int size)
+{
+    if (field(name))
+        throw std::invalid_argument(
+            u"O campo \"%1\" já existe em %2."_s.arg(name, objectName()).toStdString());
+    Field *f = createField({name, type, size}, true, true);
+    Q_EMIT layoutChanged();
+    return f;
+}
+
+Field *RecordSet::field(QStringView name) const
+{
+    for (Field *f : m_fields) {
+        if (name.compare(f->fieldName(), Qt::CaseInsensitive) == 0)
+            return f;
+    }
+    return nullptr;
+}
+
+Field *RecordSet::fieldByName(QStringView name) const
+{
+    if (Field *f = field(name))
+        return f;
+    throw std::invalid_argument(
+        u"O campo \"%1\" não existe em %2."_s.arg(name.toString(), objectName()).toStdString());
+}
+
+void RecordSet::renameFields()
+{
+    for (Field *f : m_fields)
+        f->setObjectName(objectName() + f->fieldName());
+}
+
+void RecordSet::removePacketFields()
+{
+    for (qsizetype i = m_fields.size() - 1; i >= 0; --i) {
+        if (d->declared.at(i))
+            continue;
+        delete m_fields.takeAt(i);
+        d->declared.removeAt(i);
+    }
+}
+
+// Declared fields stay; packet fields not declared become hidden fields, or plain fields
+// when the screen declared none. sourceOf[i] is the packet column of field i, or -1.
+void RecordSet::prepareLayout(const QList<FieldDef> &packetFields, QList<int> &sourceOf)
+{
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const Field *f = m_fields.at(i);
+        if (!d->declared.at(i) || f->isCalculated())
+            continue;
+        const int column = indexOfDef(packetFields, f->fieldName());
+        if (column >= 0 && packetFields.at(column).type != f->type())
+            throw std::invalid_argument(
+                u"O campo \"%1\" de %2 é do tipo %3, mas os dados o trazem como %4."_s
+                    .arg(f->fieldName(), objectName(), typeText(f->type()),
+                         typeText(packetFields.at(column).type))
+                    .toStdString());
+    }
+    const int before = int(m_fields.size());
+    removePacketFields();
+    bool anyDeclaredData = false;
+    for (const Field *f : std::as_const(m_fields))
+        anyDeclaredData = anyDeclaredData || !f->isCalculated();
+    sourceOf.clear();
+    for (const Field *f : std::as_const(m_fields))
+        sourceOf.append(f->isCalculated() ? -1 : indexOfDef(packetFields, f->fieldName()));
+    for (int column = 0; column < packetFields.size(); ++column) {
+        if (sourceOf.contains(column))
+            continue;
+        Field *f = createField(packetFields.at(column), false, false);
+        f->setHidden(anyDeclaredData);
+        if (anyDeclaredData)
+            f->setVisible(false);
+        sourceOf.append(column);
+    }
+    if (before != m_fields.size() || !anyDeclaredData)
+        Q_EMIT layoutChanged();
+}
+
+void RecordSet::loadPacket(const DataPacket &packet)
+{
+    loadPacket(DataPacket(packet));
+}
+
+void RecordSet::loadPacket(DataPacket &&packet)
+{
+    QList<int> sourceOf;
+    prepareLayout(packet.fields, sourceOf);
+    d->records.clear();
+    d->records.resize(size_t(packet.rows.size()));
+    bool identity = sourceOf.size() == packet.fields.size();
+    for (int i = 0; identity && i < sourceOf.size(); ++i)
+        identity = sourceOf.at(i) == i;
+    for (qsizetype r = 0; r < packet.rows.size(); ++r) {
+        Row &source = packet.rows[r];
+        Impl::Record &record = d->records[size_t(r)];
+        if (identity) {
+            record.cells = std::move(source);
+        } else {
+            record.cells.resize(sourceOf.size());
+            for (qsizetype i = 0; i < sourceOf.size(); ++i) {
+                if (sourceOf.at(i) >= 0 && sourceOf.at(i) < source.size())
+                    record.cells[i] = std::move(source[sourceOf.at(i)]);
+            }
+        }
+        record.base = record.cells;
+    }
+    packet.rows.clear();
+    resetAfterLoad();
+}
+
+void RecordSet::createEmpty()
+{
+    removePacketFields();
+    d->records.clear();
+    resetAfterLoad();
+}
+
+void RecordSet::resetAfterLoad()
+{
+    d->removed.clear();
+    d->buffer.clear();
+    d->modified = false;
+    d->nextOrder = 1;
+    const State before = m_state;
+    m_state = State::Browse;
+    rebuildVisible();
+    d->current = d->visibleCount(m_filtered) > 0 ? 0 : -1;
+    d->bof = true;
+    d->eof = d->current < 0;
+    Q_EMIT dataReset();
+    if (before != m_state)
+        Q_EMIT stateChanged();
+    Q_EMIT currentChanged();
+    if (d->current >= 0)
+        fire(m_events.afterScroll);
+}
+
+void RecordSet::close()
+{
+    if (!isActive())
+        return;
+    d->records.clear();
+    d->removed.clear();
+    d->visible.clear();
+    d->buffer.clear();
+    d->modified = false;
+    d->current = -1;
+    d->bof = d->eof = true;
+    m_state = State::Inactive;
+    Q_EMIT dataReset();
+    Q_EMIT stateChanged();
+    Q_EMIT currentChanged();
+}
+
+Row RecordSet::projected(const Row &cells) const
+{
+    if (!d->hasCalculated)
+        return cells;  // shares the row's storage
+    Row out;
+    out.reserve(cells.size());
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (!m_fields.at(i)->isCalculated())
+            out.append(cells.at(i));
+    }
+    return out;
+}
+
+DataPacket RecordSet::data() const
+{
+    DataPacket packet;
+    for (const Field *f : m_fields) {
+        if (!f->isCalculated())
+            packet.fields.append(f->def());
+    }
+    packet.rows.reserve(qsizetype(d->records.size()));
+    for (const Impl::Record &record : d->records) {
+        if (!record.pending)
+            packet.rows.append(projected(record.cells));
+    }
+    return packet;
+}
+
+void RecordSet::fire(const Handler &handler)
+{
+    if (handler)
+        handler(*this);
+}
+
+void RecordSet::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+void RecordSet::checkActive() const
+{
+    if (!isActive())
+        throw std::logic_error(
+            u"O conjunto de dados %1 está fechado."_s.arg(objectName()).toStdString());
+}
+
+}  // namespace frame

@@ -1,0 +1,259 @@
+#include "frame/core/RecordSet.h"
+
+#include "frame/core/FieldValue.h"
+#include "frame/core/RecordSetImpl.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace frame {
+
+namespace {
+
+bool editing(RecordSet::State state)
+{
+    return state == RecordSet::State::Edit || state == RecordSet::State::Insert;
+}
+
+}  // namespace
+
+void RecordSet::append()
+{
+    checkActive();
+    checkBrowseMode();
+    fire(m_events.beforeInsert);
+    fire(m_events.beforeScroll);
+    beginNewRow(int(d->records.size()));
+}
+
+void RecordSet::insert()
+{
+    checkActive();
+    checkBrowseMode();
+    fire(m_events.beforeInsert);
+    fire(m_events.beforeScroll);
+    const int storage = currentStorage();
+    beginNewRow(storage < 0 ? int(d->records.size()) : storage);
+}
+
+// The new row shows in views at once; it joins the data only when posted.
+void RecordSet::beginNewRow(int storageIndex)
+{
+    Impl::Record record;
+    record.cells = Row(m_fields.size());
+    record.inserted = true;
+    record.pending = true;
+    d->records.insert(d->records.begin() + storageIndex, record);
+    rebuildVisible();
+    d->current = m_filtered ? int(d->visible.indexOf(storageIndex)) : storageIndex;
+    d->bof = d->eof = false;
+    d->buffer = record.cells;
+    d->modified = false;
+    setState(State::Insert);
+    Q_EMIT rowInserted(d->current);
+    Q_EMIT currentChanged();
+    try {
+        fire(m_events.onNewRecord);
+    } catch (...) {
+        dropPendingRow();
+        setState(State::Browse);
+        throw;
+    }
+    d->modified = false;  // values given by the new-record event do not make it "written"
+    calculate(d->buffer);
+    fire(m_events.afterInsert);
+    fire(m_events.afterScroll);
+}
+
+void RecordSet::dropPendingRow()
+{
+    const int storage = currentStorage();
+    const int position = d->current;
+    d->records.erase(d->records.begin() + storage);
+    d->buffer.clear();
+    d->modified = false;
+    rebuildVisible();
+    const int count = d->visibleCount(m_filtered);
+    d->current = count == 0 ? -1 : qMin(position, count - 1);
+    d->bof = d->eof = count == 0;
+    Q_EMIT rowRemoved(position);
+    Q_EMIT currentChanged();
+}
+
+void RecordSet::edit()
+{
+    checkActive();
+    if (editing(m_state))
+        return;
+    if (d->current < 0)
+        throw std::logic_error(
+            u"Não há registro para alterar em %1."_s.arg(objectName()).toStdString());
+    fire(m_events.beforeEdit);
+    d->buffer = d->records[size_t(currentStorage())].cells;
+    d->modified = false;
+    calculate(d->buffer);
+    setState(State::Edit);
+    fire(m_events.afterEdit);
+}
+
+void RecordSet::commitBuffer()
+{
+    Impl::Record &record = d->records[size_t(currentStorage())];
+    record.cells = std::move(d->buffer);
+    record.pending = false;
+    record.calcDone = false;
+    if (record.order == 0)
+        record.order = d->nextOrder++;
+    d->buffer.clear();
+    d->modified = false;
+}
+
+// A before-post that throws leaves the row in edit or insert with all its written values.
+void RecordSet::post()
+{
+    if (!editing(m_state))
+        return;
+    fire(m_events.beforePost);
+    const int storage = currentStorage();
+    commitBuffer();
+    rebuildVisible();
+    restorePosition(storage);
+    setState(State::Browse);
+    if (d->current >= 0)
+        Q_EMIT rowChanged(d->current);
+    fire(m_events.afterPost);
+}
+
+void RecordSet::cancel()
+{
+    if (!editing(m_state))
+        return;
+    fire(m_events.beforeCancel);
+    if (m_state == State::Insert) {
+        dropPendingRow();
+    } else {
+        d->buffer.clear();
+        d->modified = false;
+        Q_EMIT rowChanged(d->current);
+    }
+    setState(State::Browse);
+    fire(m_events.afterCancel);
+}
+
+void RecordSet::remove()
+{
+    checkActive();
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (d->current < 0)
+        throw std::logic_error(
+            u"Não há registro para excluir em %1."_s.arg(objectName()).toStdString());
+    fire(m_events.beforeDelete);
+    fire(m_events.beforeScroll);
+    const int storage = currentStorage();
+    const int position = d->current;
+    const Impl::Record &record = d->records[size_t(storage)];
+    if (!record.inserted)
+        d->removed.append({record.base, record.order ? record.order : d->nextOrder++, storage});
+    d->records.erase(d->records.begin() + storage);
+    d->buffer.clear();
+    d->modified = false;
+    rebuildVisible();
+    const int count = d->visibleCount(m_filtered);
+    d->current = count == 0 ? -1 : qMin(position, count - 1);
+    d->bof = d->eof = count == 0;
+    setState(State::Browse);
+    Q_EMIT rowRemoved(position);
+    Q_EMIT currentChanged();
+    fire(m_events.afterDelete);
+    fire(m_events.afterScroll);
+}
+
+bool RecordSet::isModified() const
+{
+    return d->modified;
+}
+
+const QVariant &RecordSet::currentCell(int fieldIndex) const
+{
+    static const QVariant null;
+    if (d->calcRow)
+        return d->calcRow->at(fieldIndex);
+    if (editing(m_state))
+        return d->buffer.at(fieldIndex);
+    if (d->current < 0 || fieldIndex < 0 || fieldIndex >= m_fields.size())
+        return null;
+    const int storage = currentStorage();
+    if (m_fields.at(fieldIndex)->isCalculated())
+        ensureCalculated(storage);
+    return d->records[size_t(storage)].cells.at(fieldIndex);
+}
+
+void RecordSet::writeCurrentCell(Field &field, QVariant value)
+{
+    const bool inCalculation = d->calcRow && field.isCalculated();
+    if (!inCalculation && !editing(m_state))
+        throw std::logic_error(
+            u"O campo \"%1\" só pode ser alterado com %2 em inclusão ou "
+            "edição."_s.arg(field.fieldName(), objectName())
+                .toStdString());
+    auto cell = toCell(field.type(), value);
+    if (!cell)
+        throw std::invalid_argument(u"\"%1\" não é um valor válido para o campo \"%2\"."_s
+                                        .arg(value.toString(), field.displayLabel())
+                                        .toStdString());
+    if (field.type() == FieldType::String && cell->isValid())
+        *cell = cutToSize(cell->toString(), field.size());
+    if (inCalculation) {
+        (*d->calcRow)[field.index()] = std::move(*cell);
+        return;
+    }
+    d->buffer[field.index()] = std::move(*cell);
+    d->modified = true;
+    if (!field.isCalculated())
+        calculate(d->buffer);
+    Q_EMIT fieldChanged(&field);
+    Q_EMIT rowChanged(d->current);
+}
+
+// Calculated cells are emptied and filled again by the calculation event.
+void RecordSet::calculate(Row &row) const
+{
+    if (!d->hasCalculated)
+        return;
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        if (m_fields.at(i)->isCalculated())
+            row[i] = QVariant();
+    }
+    if (!m_events.onCalcFields)
+        return;
+    Row *const outer = d->calcRow;
+    d->calcRow = &row;
+    try {
+        m_events.onCalcFields(const_cast<RecordSet &>(*this));
+    } catch (...) {
+        d->calcRow = outer;
+        throw;
+    }
+    d->calcRow = outer;
+}
+
+// Views read rows at paint time, so a failing calculation leaves the cells empty instead
+// of unwinding through the paint event.
+void RecordSet::ensureCalculated(int storageIndex) const
+{
+    Impl::Record &record = d->records[size_t(storageIndex)];
+    if (!d->hasCalculated || record.calcDone)
+        return;
+    record.calcDone = true;
+    try {
+        calculate(record.cells);
+    } catch (const std::exception &e) {
+        qWarning("%s: %s", qPrintable(objectName()), e.what());
+    }
+}
+
+}  // namespace frame
