@@ -48,17 +48,27 @@ QVariant cellOf(const QVariant &value, FieldType type)
     return value.toString();
 }
 
-QList<FieldDef> fieldsOf(const QSqlRecord &record)
+// A field the screen declared fixes its column's type and size (SQLite may type a code
+// column as an integer); other columns take the type and size the driver reports.
+FieldDef fieldOf(const QSqlField &column, const QList<const Field *> &declared)
+{
+    const QString name = column.name().toUpper();
+    for (const Field *f : declared) {
+        if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return FieldDef{name, f->type(), f->size()};
+    }
+    FieldDef def{name, fieldTypeOf(column.metaType()), 0};
+    if (def.type == FieldType::String && column.length() > 0)
+        def.size = column.length();
+    return def;
+}
+
+QList<FieldDef> fieldsOf(const QSqlRecord &record, const QList<const Field *> &declared)
 {
     QList<FieldDef> fields;
     fields.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i) {
-        const QSqlField column = record.field(i);
-        FieldDef def{column.name().toUpper(), fieldTypeOf(column.metaType()), 0};
-        if (def.type == FieldType::String && column.length() > 0)
-            def.size = column.length();
-        fields.append(def);
-    }
+    for (int i = 0; i < record.count(); ++i)
+        fields.append(fieldOf(record.field(i), declared));
     return fields;
 }
 
@@ -75,10 +85,10 @@ void sizeFromValues(DataPacket &packet, const QList<bool> &unsized)
     }
 }
 
-DataPacket readAll(QSqlQuery &query)
+DataPacket readAll(QSqlQuery &query, const QList<const Field *> &declared)
 {
     DataPacket packet;
-    packet.fields = fieldsOf(query.record());
+    packet.fields = fieldsOf(query.record(), declared);
     QList<bool> unsized;
     for (const FieldDef &def : std::as_const(packet.fields))
         unsized.append(def.type == FieldType::String && def.size == 0);
@@ -193,7 +203,26 @@ void Query::open()
         query.addBindValue(paramByName(name).value());
     if (!query.exec())
         fail();
-    m_rows.loadPacket(readAll(query));
+    const QList<const Field *> declared = declaredFields();
+    QStringList declaredNames;
+    for (const Field *f : declared)
+        declaredNames.append(f->fieldName());
+    m_rows.loadPacket(readAll(query, declared));
+    m_generated.clear();
+    for (const Field *f : m_rows.fields()) {
+        if (!f->isCalculated() && !declaredNames.contains(f->fieldName()))
+            m_generated.append(f->fieldName());
+    }
+}
+
+QList<const Field *> Query::declaredFields() const
+{
+    QList<const Field *> declared;
+    for (const Field *f : m_rows.fields()) {
+        if (!f->isHidden() && !f->isCalculated() && !m_generated.contains(f->fieldName()))
+            declared.append(f);
+    }
+    return declared;
 }
 
 void Query::close()

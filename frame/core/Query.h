@@ -63,10 +63,13 @@ public:
 
 private:
     QueryParam *findParam(QStringView name);
+    // Fields the screen declared on the record set (not made from an earlier result).
+    QList<const Field *> declaredFields() const;
 
     QueryTexts m_texts;
     QList<QueryParam> m_params;
     RecordSet m_rows;
+    QStringList m_generated;  // fields made from the last result's columns
 };
 
 }  // namespace frame
