@@ -24,7 +24,8 @@ QList<QStringList> splitRecords(QStringView text)
     auto endRecord = [&] {
         if (fieldStarted || !fields.isEmpty())
             endField();
-        if (!(fields.size() == 1 && fields.first().isEmpty()))
+        const bool blank = fields.isEmpty() || (fields.size() == 1 && fields.first().isEmpty());
+        if (!blank)
             records.append(fields);
         fields.clear();
     };

@@ -85,6 +85,8 @@ public:
                    yn(f.creditType), yn(f.revenueNature)});
     }
 
+    void finish() { m_ins.finish(); }
+
 private:
     Inserter m_ins;
 };
@@ -154,6 +156,7 @@ void permittedRates(QSqlDatabase &db)
             ins.add({nfe, cst, rate});
         }
     }
+    ins.finish();
 }
 
 }  // namespace
@@ -163,6 +166,7 @@ void loadDemoCst(QSqlDatabase &db)
     CstWriter out(db);
     cstFromTable(out);
     cstFromClassification(out);
+    out.finish();
     permittedRates(db);
 }
 

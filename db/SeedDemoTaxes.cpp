@@ -57,6 +57,8 @@ void impostos(QSqlDatabase &db)
         tax.add(row);
         fiscal.add({s(t.code), flag(t, 9), flag(t, 10)});
     }
+    tax.finish();
+    fiscal.finish();
 }
 
 void agrupamentos(QSqlDatabase &db)
@@ -75,6 +77,7 @@ void agrupamentos(QSqlDatabase &db)
         for (const QString &tax : taxes)
             ins.add({s(group), tax});
     }
+    ins.finish();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ void loadPaises(QSqlDatabase &db)
                  csv.value(r, QStringLiteral("iso2")),
                  textOrNull(csv.value(r, QStringLiteral("codigo_siscomex")))});
     }
+    ins.finish();
 }
 
 // Returns the IBGE state code -> abbreviation map the municipalities need.
@@ -42,6 +43,7 @@ QHash<QString, QString> loadEstados(QSqlDatabase &db)
         ins.add({kBrasil, uf, csv.value(r, QStringLiteral("nome")), ibge});
         byIbge.insert(ibge, uf);
     }
+    ins.finish();
     return byIbge;
 }
 
@@ -57,6 +59,7 @@ void loadMunicipios(QSqlDatabase &db, const QHash<QString, QString> &ufByIbge)
                  csv.value(r, QStringLiteral("siafi_id")), csv.value(r, QStringLiteral("nome")),
                  csv.value(r, QStringLiteral("codigo_ibge"))});
     }
+    ins.finish();
 }
 
 void loadNcm(QSqlDatabase &db)
@@ -75,6 +78,7 @@ void loadNcm(QSqlDatabase &db)
                  textOrNull(csv.value(r, QStringLiteral("unidade_estatistica_ref"))),
                  active ? QStringLiteral("S") : QStringLiteral("N")});
     }
+    ins.finish();
 }
 
 // The standard CFOP takes the text of its exit code when there is one (5xxx reads as the
@@ -104,10 +108,12 @@ void loadCfop(QSqlDatabase &db)
         if (it == standard.end() || pref < it->first)
             standard.insert(code.mid(1), {pref, name});
     }
+    ins.finish();
     Inserter std(db, QStringLiteral("CFOPPADRAO"),
                  {QStringLiteral("CDCFOPPADRAO"), QStringLiteral("DSCFOPPADRAO")});
     for (auto it = standard.cbegin(); it != standard.cend(); ++it)
         std.add({it.key(), it->second});
+    std.finish();
 }
 
 void loadUnidades(QSqlDatabase &db)
@@ -124,6 +130,7 @@ void loadUnidades(QSqlDatabase &db)
         const QString name = csv.value(r, QStringLiteral("nome"));
         ins.add({code, name.isEmpty() ? code : name});
     }
+    ins.finish();
 }
 
 void loadModelos(QSqlDatabase &db)
@@ -138,6 +145,7 @@ void loadModelos(QSqlDatabase &db)
         ins.add({csv.value(r, QStringLiteral("code")), csv.value(r, QStringLiteral("name")),
                  electronic ? QStringLiteral("S") : QStringLiteral("N")});
     }
+    ins.finish();
 }
 
 QString cstCode(const QString &xmlId)  // "cst_ipi_54" -> "54"
@@ -158,6 +166,7 @@ void loadEnquadramento(QSqlDatabase &db)
                  textOrNull(cstCode(csv.value(r, QStringLiteral("cst_in_id:id")))),
                  textOrNull(cstCode(csv.value(r, QStringLiteral("cst_out_id:id"))))});
     }
+    ins.finish();
 }
 
 void loadCest(QSqlDatabase &db)
@@ -174,6 +183,7 @@ void loadCest(QSqlDatabase &db)
                  csv.value(r, QStringLiteral("item")).left(5),
                  csv.value(r, QStringLiteral("segment"))});
     }
+    ins.finish();
 }
 
 void loadClassTrib(QSqlDatabase &db)
@@ -186,6 +196,7 @@ void loadClassTrib(QSqlDatabase &db)
         const QString code = csv.value(r, QStringLiteral("code"));
         ins.add({code, csv.value(r, QStringLiteral("name")), code.left(3)});
     }
+    ins.finish();
 }
 
 }  // namespace

@@ -9,31 +9,60 @@
 
 namespace db::seed {
 
+namespace {
+constexpr qsizetype kBatchRows = 200;
+}
+
 Inserter::Inserter(QSqlDatabase &db, const QString &table, const QStringList &columns)
-    : m_query(db), m_table(table)
+    : m_db(db), m_table(table), m_columns(columns)
+{}
+
+Inserter::~Inserter()
 {
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks.append(QStringLiteral("?"));
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(u','), marks.join(u','));
-    if (!m_query.prepare(sql)) {
-        throw Error(QStringLiteral("Falha ao preparar a carga da tabela %1: %2")
-                        .arg(table, m_query.lastError().text()));
-    }
+    Q_ASSERT_X(m_pending.isEmpty() || std::uncaught_exceptions() > 0, "Inserter",
+               "rows added without finish()");
+}
+
+QString Inserter::statement(qsizetype rows) const
+{
+    QStringList marks(m_columns.size(), QStringLiteral("?"));
+    const QString one = u'(' + marks.join(u',') + u')';
+    QStringList tuples(rows, one);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(m_table, m_columns.join(u','), tuples.join(u','));
 }
 
 void Inserter::add(const QVariantList &values)
 {
-    for (qsizetype i = 0; i < values.size(); ++i)
-        m_query.bindValue(int(i), values[i]);
-    if (!m_query.exec()) {
-        throw Error(QStringLiteral("Falha na carga da tabela %1, linha %2: %3")
+    Q_ASSERT(values.size() == m_columns.size());
+    m_pending.append(values);
+    if (m_pending.size() >= kBatchRows * m_columns.size())
+        flush();
+}
+
+void Inserter::finish()
+{
+    flush();
+}
+
+void Inserter::flush()
+{
+    if (m_pending.isEmpty())
+        return;
+    const qsizetype rows = m_pending.size() / m_columns.size();
+    QSqlQuery query(m_db);
+    bool ok = query.prepare(statement(rows));
+    for (qsizetype i = 0; ok && i < m_pending.size(); ++i)
+        query.bindValue(int(i), m_pending[i]);
+    if (!ok || !query.exec()) {
+        throw Error(QStringLiteral("Falha na carga da tabela %1, linhas %2 a %3: %4")
                         .arg(m_table)
                         .arg(m_count + 1)
-                        .arg(m_query.lastError().text()));
+                        .arg(m_count + rows)
+                        .arg(query.lastError().text()));
     }
-    ++m_count;
+    m_count += int(rows);
+    m_pending.clear();
 }
 
 void insertRows(QSqlDatabase &db, const QString &table, const QStringList &columns,
@@ -42,6 +71,7 @@ void insertRows(QSqlDatabase &db, const QString &table, const QStringList &colum
     Inserter ins(db, table, columns);
     for (const QVariantList &row : rows)
         ins.add(row);
+    ins.finish();
 }
 
 bool runOnce(QSqlDatabase &db, const QString &mark, const std::function<void()> &body)

@@ -29,17 +29,26 @@ inline QVariant nullDate()
     return QVariant(QMetaType::fromType<QDateTime>());
 }
 
-// One prepared INSERT reused for every row of a table.
+// Inserts the rows of one table in multi-row statements: one round trip per batch keeps
+// the load of the NCM and municipality tables short on a networked PostgreSQL.
+// finish() writes the last batch; every loader calls it.
 class Inserter
 {
 public:
     Inserter(QSqlDatabase &db, const QString &table, const QStringList &columns);
+    ~Inserter();
     void add(const QVariantList &values);
+    void finish();
     int count() const { return m_count; }
 
 private:
-    QSqlQuery m_query;
+    void flush();
+    QString statement(qsizetype rows) const;
+
+    QSqlDatabase &m_db;
     QString m_table;
+    QStringList m_columns;
+    QVariantList m_pending;
     int m_count = 0;
 };
 

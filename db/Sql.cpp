@@ -18,8 +18,9 @@ QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    bool ok = query.prepare(sql);
-    if (ok) {
+    // Statements without values run unprepared: PostgreSQL cannot prepare DDL.
+    bool ok = values.isEmpty() ? query.exec(sql) : query.prepare(sql);
+    if (ok && !values.isEmpty()) {
         for (const QVariant &v : values)
             query.addBindValue(v);
         ok = query.exec();

@@ -41,7 +41,7 @@ TableDef itensAgrupamento()
 TableDef pais()
 {
     return {QStringLiteral("PAIS"),
-            {key("CDPAIS", 4), text("NMPAIS", 60), text("SGPAIS", 2), text("CDSISCOMEX", 3)},
+            {key("CDPAIS", 4), text("NMPAIS", 60), text("SGPAIS", 2), text("CDSISCOMEX", 4)},
             names({"CDPAIS"}),
             {}};
 }
