@@ -1,0 +1,21 @@
+#include "bindings/Cli_vtr80904.h"
+
+#include "bindings/TfrmCadAutomaticoVinculo.h"
+#include "frame/package/Patterns.h"
+
+using namespace frame::package;
+
+namespace Cli_vtr80904 {
+
+void initialization() {}
+
+void finalization() {}
+
+void CriaCadAutomaticoVinculo()
+{
+    WaitCursor wait;
+    launchNewModal<TfrmCadAutomaticoVinculo>([](TfrmCadAutomaticoVinculo &) {},
+                                             [](TfrmCadAutomaticoVinculo &) {});
+}
+
+}  // namespace Cli_vtr80904

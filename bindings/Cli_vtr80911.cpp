@@ -1,0 +1,33 @@
+#include "bindings/Cli_vtr80911.h"
+
+#include "bindings/TfrmRelVinculoFiscalRegra.h"
+#include "frame/package/Patterns.h"
+
+using namespace frame::package;
+
+namespace Cli_vtr80911 {
+
+Unit &unit()
+{
+    static Unit state;
+    return state;
+}
+
+void initialization()
+{
+    finalization();
+    unit() = Unit();
+}
+
+void finalization()
+{
+    releaseForm(unit().frmRelVinculoFiscalRegra.data());
+}
+
+void CriaRelVinculoFiscalRegra()
+{
+    launchModal(unit().frmRelVinculoFiscalRegra, unit().boIdCriado,
+                [](TfrmRelVinculoFiscalRegra &) {});
+}
+
+}  // namespace Cli_vtr80911

@@ -1,0 +1,22 @@
+#include "copyexport/Cli_vtr80912.h"
+
+#include "copyexport/TfrmCadAutoRegraFiscal.h"
+#include "frame/package/Patterns.h"
+
+using namespace frame::package;
+
+namespace Cli_vtr80912 {
+
+void initialization() {}
+
+void finalization() {}
+
+void CriaCadAuto()
+{
+    WaitCursor wait;
+    launchNewModal<TfrmCadAutoRegraFiscal>(
+        [](TfrmCadAutoRegraFiscal &) {},
+        [](TfrmCadAutoRegraFiscal &form) { setWindowStateNormal(&form); });
+}
+
+}  // namespace Cli_vtr80912

@@ -1,0 +1,32 @@
+#include "registries/Cli_vtr80905.h"
+
+#include "frame/package/Patterns.h"
+#include "registries/TfrmCadFiscalFornecedor.h"
+
+using namespace frame::package;
+
+namespace Cli_vtr80905 {
+
+Unit &unit()
+{
+    static Unit state;
+    return state;
+}
+
+void initialization()
+{
+    finalization();
+    unit() = Unit();
+}
+
+void finalization()
+{
+    releaseForm(unit().frmCadFiscalFornecedor.data());
+}
+
+void CriaCadFiscalFornecedor()
+{
+    launchChild(unit().frmCadFiscalFornecedor, unit().boIdCriado, ChildOrder::NormalThenShow);
+}
+
+}  // namespace Cli_vtr80905

@@ -1,0 +1,32 @@
+#include "registries/Cli_vtr80908.h"
+
+#include "frame/package/Patterns.h"
+#include "registries/TfrmDadosFiscImposto.h"
+
+using namespace frame::package;
+
+namespace Cli_vtr80908 {
+
+Unit &unit()
+{
+    static Unit state;
+    return state;
+}
+
+void initialization()
+{
+    finalization();
+    unit() = Unit();
+}
+
+void finalization()
+{
+    releaseForm(unit().frmDadosFiscImposto.data());
+}
+
+void CriaCadFiscalImposto()
+{
+    launchChild(unit().frmDadosFiscImposto, unit().boIdCriado, ChildOrder::NormalThenShow);
+}
+
+}  // namespace Cli_vtr80908

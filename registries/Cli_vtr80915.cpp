@@ -1,0 +1,32 @@
+#include "registries/Cli_vtr80915.h"
+
+#include "frame/package/Patterns.h"
+#include "registries/TfrmAliqSimpNac.h"
+
+using namespace frame::package;
+
+namespace Cli_vtr80915 {
+
+Unit &unit()
+{
+    static Unit state;
+    return state;
+}
+
+void initialization()
+{
+    finalization();
+    unit() = Unit();
+}
+
+void finalization()
+{
+    releaseForm(unit().frmAliqSimpNac.data());
+}
+
+void CriaAliqSimpNac()
+{
+    launchModal(unit().frmAliqSimpNac, unit().boIdCriado, [](TfrmAliqSimpNac &) {});
+}
+
+}  // namespace Cli_vtr80915

@@ -1,0 +1,22 @@
+#include "verification/Cli_vtr80910.h"
+
+#include "frame/package/Patterns.h"
+#include "verification/TfrmErroRegraFiscal.h"
+
+using namespace frame::package;
+
+namespace Cli_vtr80910 {
+
+void initialization() {}
+
+void finalization() {}
+
+void CriaErroRegraFiscal()
+{
+    // Unlike the other launchers it leaves the cursor alone.
+    launchNewModal<TfrmErroRegraFiscal>(
+        [](TfrmErroRegraFiscal &form) { form.setErrorText(form.msg(QStringLiteral("Oper_bloq"))); },
+        [](TfrmErroRegraFiscal &) {});
+}
+
+}  // namespace Cli_vtr80910
