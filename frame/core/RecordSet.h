@@ -117,6 +117,24 @@ public:
     const QVariant &cellAt(int visibleRow, int fieldIndex) const;
     int currentIndex() const;  // 0-based visible position, -1 when empty
 
+    // For the life of the scope, field reads (value, displayText) come from the visible
+    // row `visibleRow` instead of the current one, and no event runs: grids draw rows
+    // that are not current through their fields' conversions this way. The current row
+    // reads as usual (its edit buffer while editing).
+    class RowReader
+    {
+    public:
+        RowReader(const RecordSet &set, int visibleRow);
+        ~RowReader();
+        RowReader(const RowReader &) = delete;
+        RowReader &operator=(const RowReader &) = delete;
+
+    private:
+        const RecordSet &m_set;
+        Row *m_saved = nullptr;
+        bool m_active = false;
+    };
+
     // Automation surface.
     Q_INVOKABLE int recordCount() const;
     Q_INVOKABLE QString state() const;
@@ -169,6 +187,8 @@ private:
     void commitBuffer();
     Row projected(const Row &cells) const;
     void renameFields();
+    const std::vector<size_t> &keyHashes(int fieldIndex, bool folded) const;
+    void touchRows();
 
     struct Impl;
     std::unique_ptr<Impl> d;

@@ -1,0 +1,135 @@
+#include "frame/widgets/PickerDialog.h"
+
+#include "frame/core/RecordSet.h"
+#include "frame/widgets/PickerModel.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace frame {
+
+PickerDialog::PickerDialog(RecordSet &source, const QString &title, Mode mode, QWidget *parent)
+    : QDialog(parent),
+      m_mode(mode),
+      m_model(new PickerModel(source, mode == Mode::Multiple, this)),
+      m_proxy(new QSortFilterProxyModel(this))
+{
+    setObjectName(QStringLiteral("dlgPesquisa"));
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+    m_proxy->setFilterKeyColumn(-1);
+    buildLayout(title);
+    selectProxyRow(source.currentIndex() >= 0 ? source.currentIndex() : 0);
+}
+
+void PickerDialog::buildLayout(const QString &title)
+{
+    setWindowTitle(title);
+    auto *layout = new QVBoxLayout(this);
+    auto *label = new QLabel(QStringLiteral("&Pesquisar:"), this);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("edtPesquisa"));
+    m_search->installEventFilter(this);
+    label->setBuddy(m_search);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("grdPesquisa"));
+    m_view->setModel(m_proxy);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->installEventFilter(this);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
+    layout->addWidget(label);
+    layout->addWidget(m_search);
+    layout->addWidget(m_view);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &PickerDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_search, &QLineEdit::textChanged, this, &PickerDialog::applySearch);
+    connect(m_view, &QAbstractItemView::doubleClicked, this, &PickerDialog::accept);
+    resize(640, 420);
+    m_search->setFocus();
+}
+
+void PickerDialog::setKeys(const QString &keyField, const QStringList &checked)
+{
+    m_keyField = keyField;
+    m_model->checkKeys(keyField, checked);
+}
+
+void PickerDialog::applySearch(const QString &text)
+{
+    m_proxy->setFilterFixedString(text);
+    selectProxyRow(0);
+}
+
+void PickerDialog::selectProxyRow(int row)
+{
+    if (row >= m_proxy->rowCount())
+        row = 0;
+    if (m_proxy->rowCount() == 0)
+        return;
+    const QModelIndex index = m_proxy->index(row, 0);
+    m_view->setCurrentIndex(index);
+    m_view->scrollTo(index);
+}
+
+int PickerDialog::chosenRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    if (!current.isValid())
+        return -1;
+    return m_proxy->mapToSource(current).row();
+}
+
+QStringList PickerDialog::chosenKeys() const
+{
+    return m_model->checkedKeys(m_keyField);
+}
+
+void PickerDialog::accept()
+{
+    // A single choice needs a row: with the search matching nothing, Enter does nothing.
+    if (m_mode == Mode::Single && chosenRow() < 0)
+        return;
+    QDialog::accept();
+}
+
+bool PickerDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (watched == m_search) {
+        switch (key->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+                QCoreApplication::sendEvent(m_view, event);
+                return true;
+            default:
+                break;
+        }
+    }
+    if (watched == m_view && m_mode == Mode::Multiple && key->key() == Qt::Key_Space) {
+        const int row = chosenRow();
+        if (row >= 0)
+            m_model->toggle(row);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace frame
