@@ -59,7 +59,13 @@ int PickerModel::columnCount(const QModelIndex &parent) const
 QString PickerModel::text(int row, int column) const
 {
     const Field *field = m_columns.at(column);
-    return cellDisplayText(*field, m_source.cellAt(row, field->index()));
+    const QVariant &cell = m_source.cellAt(row, field->index());
+    // Through the field, so display conversions and formats show as in the grids.
+    const RecordSet::RowReader reader(m_source, row);
+    const QString shown = field->displayText();
+    if (field->type() == FieldType::String && shown == cell.toString())
+        return cellDisplayText(*field, cell);  // no conversion: the edit mask applies
+    return shown;
 }
 
 QVariant PickerModel::data(const QModelIndex &index, int role) const

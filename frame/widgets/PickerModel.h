@@ -16,6 +16,8 @@ class RecordSet;
 QString cellDisplayText(const Field &field, const QVariant &value);
 
 // Read-only table of a record set's visible fields for the pickers and the find dialog.
+// Cells read through the fields (display conversions and formats); a string field without
+// a conversion is shown through its edit mask.
 // With `checkable` the first column carries a check mark per row.
 class PickerModel final : public QAbstractTableModel
 {

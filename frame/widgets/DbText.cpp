@@ -1,0 +1,45 @@
+#include "frame/widgets/DbText.h"
+
+#include "frame/core/Field.h"
+
+namespace frame {
+
+DbText::DbText(const QString &name, QWidget *parent) : QLabel(parent)
+{
+    setObjectName(name);
+}
+
+void DbText::bind(DataSource *source, const QString &fieldName)
+{
+    m_fieldName = fieldName;
+    setDataSource(source);
+}
+
+void DbText::setDataSource(DataSource *source)
+{
+    for (const auto &c : std::as_const(m_connections))
+        disconnect(c);
+    m_connections.clear();
+    m_source = source;
+    if (source) {
+        m_connections << connect(source, &DataSource::dataChanged, this, &DbText::refresh)
+                      << connect(source, &DataSource::stateChanged, this, &DbText::refresh)
+                      << connect(source, &DataSource::dataSetChanged, this, &DbText::refresh);
+    }
+    refresh();
+}
+
+void DbText::setDataField(const QString &fieldName)
+{
+    m_fieldName = fieldName;
+    refresh();
+}
+
+void DbText::refresh()
+{
+    RecordSet *set = m_source ? m_source->dataSet() : nullptr;
+    const Field *field = set && set->isActive() ? set->field(m_fieldName) : nullptr;
+    setText(field && !set->isEmpty() ? field->displayText() : QString());
+}
+
+}  // namespace frame
