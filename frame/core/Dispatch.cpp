@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 namespace frame {
 
@@ -45,6 +46,10 @@ bool guarded(const QString &context, const std::function<void()> &fn) noexcept
         error = QString::fromUtf8(e.what());
     } catch (const rpc::Error &e) {
         error = e.message();
+    } catch (const std::invalid_argument &e) {
+        // A value the frame refused (a field given a text it cannot hold): its text is
+        // already the user's message.
+        error = QString::fromUtf8(e.what());
     } catch (const std::exception &e) {
         error = unexpected(context, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -12,8 +12,9 @@ namespace frame {
 
 // The one entry from Qt into screen code. Runs `fn` and never lets an exception out:
 // - SilentAbort (the message was already shown) ends the action quietly;
-// - ConnectionError, rpc::Error and any other std::exception show their text as an error;
-//   anything else shows a generic error naming `context` (the handler's name);
+// - ConnectionError, rpc::Error and std::invalid_argument (a value the frame refused) show
+//   their text as an error; any other exception shows a generic error naming `context`
+//   (the handler's name) with its text;
 // - a busy indicator or wait cursor the action switched on and left on is taken down, on
 //   failure and on success alike (the user must never be left with a blocked screen).
 // Returns true when `fn` ran to its end. Re-entrant: a modal screen's handlers run guarded

@@ -103,7 +103,10 @@ TEST_F(Failures, DispatcherShowsEveryOtherErrorInPortuguese)
          QStringLiteral("Conexão com o servidor recusada."), true},
         {[] { throw rpc::Error(rpc::DatabaseError, QStringLiteral("Falha ao gravar.")); },
          QStringLiteral("Falha ao gravar."), true},
-        {[] { throw std::invalid_argument("campo XYZ"); }, QStringLiteral("campo XYZ"), false},
+        {[] { throw std::invalid_argument("\"abc\" não é um número válido."); },
+         QStringLiteral("\"abc\" não é um número válido."), true},
+        {[] { throw std::runtime_error("map::at"); }, QStringLiteral("map::at"), false},
+        {[] { throw std::runtime_error("map::at"); }, context, false},
         {[] { throw 42; }, context, false},
     };
     for (const Row &row : rows) {

@@ -3,6 +3,7 @@
 #include "frame/widgets/BusyOverlay.h"
 #include "frame/widgets/FindDialog.h"
 #include "frame/widgets/PickerDialog.h"
+#include "frame/widgets/PickerModel.h"
 #include "frame/widgets/QtInteraction.h"
 
 #include <QApplication>
@@ -178,6 +179,19 @@ TEST_F(QtDialogs, PickerChoosesByTypingAndEnterAndCancelsByEscape)
         dialog->reject();
     });
     EXPECT_FALSE(ui.pick(products, QStringLiteral("Produto"), QString()));
+}
+
+TEST_F(QtDialogs, PickerCellsShowMasksAndConversionsOfEveryRow)
+{
+    products.field(QStringLiteral("CDPRODUTO"))->setEditMask(QStringLiteral("9.9;0; "));
+    products.field(QStringLiteral("NMPRODUTO"))->setDisplayConversion([](const Field &f) {
+        return f.asString().toUpper();
+    });
+    const PickerModel model(products, false);
+    ASSERT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.text(1, 0), QStringLiteral("0.2"));
+    EXPECT_EQ(model.text(2, 1), QStringLiteral("CAFÉ"));  // not the current row's
+    EXPECT_EQ(current(), QStringLiteral("01"));
 }
 
 TEST_F(QtDialogs, MultiplePickerTogglesWithSpaceAndConfirmsWithEnter)
