@@ -3,6 +3,8 @@
 #include "frame/core/MsgCodes.h"
 #include "frame/core/RecordSet.h"
 
+#include <QDebug>
+
 namespace frame {
 
 namespace {
@@ -68,6 +70,14 @@ QStringList keysOf(const RecordSet &source, const QString &keyField)
 }
 
 }  // namespace
+
+ScriptedInteraction::~ScriptedInteraction()
+{
+    for (const QString &text : unexpected())
+        qWarning().noquote() << "[roteiro] inesperado:" << text;
+    if (!m_answers.empty())
+        qWarning().noquote() << "[roteiro]" << m_answers.size() << "resposta(s) não usada(s)";
+}
 
 void ScriptedInteraction::chooseKeys(const QStringList &keys)
 {

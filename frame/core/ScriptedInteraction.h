@@ -43,6 +43,11 @@ public:
     };
     using ModalScript = std::function<int(QWidget *form)>;
 
+    ScriptedInteraction() = default;
+    ~ScriptedInteraction() override;  // warns about unexpected entries and unused answers
+    ScriptedInteraction(const ScriptedInteraction &) = delete;
+    ScriptedInteraction &operator=(const ScriptedInteraction &) = delete;
+
     // Answers, consumed in order.
     void answerYes() { queue(Kind::Question, 1); }
     void answerNo() { queue(Kind::Question, 0); }
