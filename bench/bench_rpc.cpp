@@ -1,0 +1,160 @@
+// A small call's round trip through NetConnection and the real server over loopback,
+// against a bare cpp-httplib round trip of the same size (both with keep-alive and
+// TCP_NODELAY). Prints the medians and their ratio.
+
+#include "frame/core/NetConnection.h"
+#include "frame/core/Settings.h"
+#include "server/DatabaseSetup.h"
+#include "server/HttpServer.h"
+#include "server/MethodContext.h"
+#include "server/MethodTable.h"
+#include "server/Methods.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Used only when the catalogue's getParametros is not implemented in this build.
+frame::Value smallAnswer(server::MethodContext &)
+{
+    return frame::Value::fromPacket(
+        frame::DataPacket{{{u"DTATUAL"_s, frame::FieldType::DateTime, 0}},
+                          {{QDateTime(QDate(2026, 1, 31), QTime(0, 0))}}});
+}
+
+// The real server on a fresh SQLite file, in this process.
+class RealServer
+{
+public:
+    RealServer()
+    {
+        server::registerMethods(m_table);
+        if (!m_table.find(u"getParametros")->impl)
+            m_table.implement(u"getParametros", &smallAnswer);
+        server::DatabaseUrl url;
+        url.path = m_dir.filePath(u"bench.sqlite"_s);
+        server::prepareDatabase(url, QString());
+        m_http =
+            std::make_unique<server::HttpServer>(m_table, url, server::HttpOptions{"bench-token"});
+        m_port = m_http->bind(u"127.0.0.1"_s, 0);
+        m_thread = std::thread([this] { m_http->run(); });
+        while (!m_http->isRunning())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~RealServer()
+    {
+        m_http->stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    QTemporaryDir m_dir;
+    server::MethodTable m_table;
+    std::unique_ptr<server::HttpServer> m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+void BM_NetConnectionCall(benchmark::State &state)
+{
+    RealServer real;
+    frame::Settings::setValue(u"server/url"_s, u"127.0.0.1"_s);
+    frame::Settings::setValue(u"server/port"_s, real.port());
+    frame::Settings::setValue(u"server/token"_s, u"bench-token"_s);
+    {
+        frame::NetConnection net;
+        net.connect();
+        for (auto _ : state) {
+            const frame::ServerResult result = net.call(u"getParametros"_s, {});
+            if (result.isError)
+                state.SkipWithError(result.message.toStdString().c_str());
+            benchmark::DoNotOptimize(result);
+        }
+    }
+}
+
+// The same bytes each way as the call above, through a trivial endpoint.
+void BM_BareHttpRoundTrip(benchmark::State &state)
+{
+    const std::string request = R"({"jsonrpc":"2.0","id":1,"method":"getParametros","params":[]})";
+    const std::string answer = R"({"jsonrpc":"2.0","id":1,"result":{"$packet":{"fields":)"
+                               R"([{"name":"DTATUAL","type":"datetime"}],"rows":)"
+                               R"([["2026-01-31T00:00:00.000"]]}}})";
+    httplib::Server http;
+    http.set_tcp_nodelay(true);
+    http.set_keep_alive_max_count(1000000);
+    http.Post("/echo", [&](const httplib::Request &, httplib::Response &res) {
+        res.set_content(answer, "application/json; charset=utf-8");
+    });
+    const int port = http.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { http.listen_after_bind(); });
+    while (!http.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    {
+        httplib::Client client("127.0.0.1", port);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        client.set_bearer_token_auth("bench-token");
+        for (auto _ : state) {
+            auto result = client.Post("/echo", request, "application/json; charset=utf-8");
+            if (!result || result->status != 200)
+                state.SkipWithError("bare round trip failed");
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    http.stop();
+    serving.join();
+}
+
+BENCHMARK(BM_BareHttpRoundTrip)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NetConnectionCall)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// Console output plus the ratio of the two medians.
+class RatioReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double bare = m_medians["BM_BareHttpRoundTrip"];
+        const double call = m_medians["BM_NetConnectionCall"];
+        if (bare > 0 && call > 0)
+            std::printf("median bare HTTP %.1f us, NetConnection call %.1f us, ratio %.2f\n",
+                        bare / 1000.0, call / 1000.0, call / bare);
+    }
+
+private:
+    std::map<std::string, double> m_medians;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
