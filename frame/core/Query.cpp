@@ -165,6 +165,11 @@ QueryParam *Query::findParam(QStringView name)
     return nullptr;
 }
 
+const QueryParam *Query::findParam(QStringView name) const
+{
+    return const_cast<Query *>(this)->findParam(name);
+}
+
 QueryParam &Query::paramByName(QStringView name)
 {
     if (QueryParam *param = findParam(name))
@@ -181,7 +186,7 @@ QStringList Query::paramNames() const
     return names;
 }
 
-void Query::open()
+QSqlQuery Query::run() const
 {
     const SharedDatabase &module = dtmDBGeral();
     const QString text = m_texts.textFor(module.product());
@@ -192,17 +197,19 @@ void Query::open()
     const PositionalSql positional = toPositional(text);
     QSqlQuery query(module.database());
     query.setForwardOnly(true);
-    const auto fail = [&] {
+    bool ok = query.prepare(positional.sql);
+    for (qsizetype i = 0; ok && i < positional.names.size(); ++i)
+        query.addBindValue(findParam(positional.names.at(i))->value());
+    if (!ok || !query.exec())
         throw QueryError(u"Erro ao consultar o banco de dados (%1): %2"_s
                              .arg(objectName(), query.lastError().text())
                              .toStdString());
-    };
-    if (!query.prepare(positional.sql))
-        fail();
-    for (const QString &name : positional.names)
-        query.addBindValue(paramByName(name).value());
-    if (!query.exec())
-        fail();
+    return query;
+}
+
+void Query::open()
+{
+    QSqlQuery query = run();
     const QList<const Field *> declared = declaredFields();
     QStringList declaredNames;
     for (const Field *f : declared)

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
@@ -63,6 +64,8 @@ public:
 
 private:
     QueryParam *findParam(QStringView name);
+    const QueryParam *findParam(QStringView name) const;
+    QSqlQuery run() const;  // the product's text with its parameters bound, executed
     // Fields the screen declared on the record set (not made from an earlier result).
     QList<const Field *> declaredFields() const;
 
