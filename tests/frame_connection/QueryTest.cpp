@@ -1,9 +1,9 @@
 #include "frame/core/Query.h"
 #include "frame/core/SharedDatabase.h"
+#include "tests/support/ServerFixture.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,22 +15,19 @@ using frame::Query;
 using frame::QueryError;
 using frame::QueryTexts;
 using testing::HasSubstr;
+using testsupport::Backend;
 
 namespace {
 
-const QString connection = u"dtbGeral"_s;
-
-// A SQLite file with a few reference rows, set up as the shared database.
-class QueryTest : public testing::Test
+// A fresh database of the backend with a few reference rows, set up as the shared database.
+class QueryTest : public testing::TestWithParam<Backend>
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
+        FISCAL_OPEN_TEST_DATABASE(m_database, GetParam());
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
-            db.setDatabaseName(m_dir.filePath(u"erp.db"_s));
-            ASSERT_TRUE(db.open());
+            QSqlDatabase db = m_database->connection();
             for (const QString &sql : {
                      u"CREATE TABLE PAIS (CDPAIS VARCHAR(4), NMPAIS VARCHAR(30), VRTAXA REAL)"_s,
                      u"INSERT INTO PAIS VALUES ('1058', 'Brasil', 1.5), ('0132', 'Afeganistão', "
@@ -40,18 +37,19 @@ protected:
                  })
                 ASSERT_TRUE(QSqlQuery(db).exec(sql)) << sql.toStdString();
         }
-        frame::dtmDBGeral().setup(connection, DbProduct::SQLite);
+        frame::dtmDBGeral().setup(m_database->connection().connectionName(), product());
     }
 
-    void TearDown() override
+    void TearDown() override { frame::dtmDBGeral().reset(); }
+
+    static DbProduct product()
     {
-        frame::dtmDBGeral().reset();
-        QSqlDatabase::removeDatabase(connection);
+        return GetParam() == Backend::SQLite ? DbProduct::SQLite : DbProduct::PostgreSQL;
     }
 
-    static int rowCount(const QString &table)
+    int rowCount(const QString &table)
     {
-        QSqlQuery count(QSqlDatabase::database(connection));
+        QSqlQuery count(m_database->connection());
         count.exec(u"SELECT COUNT(*) FROM "_s + table);
         return count.next() ? count.value(0).toInt() : -1;
     }
@@ -72,10 +70,10 @@ protected:
                     ":P_TCDPAIS = 'T') ORDER BY CDPAIS"_s};
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<testsupport::TestDatabase> m_database;
 };
 
-TEST_F(QueryTest, ParametersAreBoundNeverSpliced)
+TEST_P(QueryTest, ParametersAreBoundNeverSpliced)
 {
     const struct
     {
@@ -104,16 +102,18 @@ TEST_F(QueryTest, ParametersAreBoundNeverSpliced)
     }
 }
 
-// The generic text uses NVL, which SQLite lacks: the SQLite text runs instead, and a null
-// parameter (bound twice in that text) selects every row.
-TEST_F(QueryTest, RunsTheTextOfTheProductWithNullParameters)
+// The generic text uses NVL, which neither SQLite nor PostgreSQL has: their own text runs
+// instead, and a null parameter selects every row.
+TEST_P(QueryTest, RunsTheTextOfTheProductWithNullParameters)
 {
     Query query(u"qryUnidEmb"_s);
     query.setTexts({
         .SQL = u"SELECT SGUNIDADE FROM UNIDMEDIDA WHERE (SGUNIDADE = NVL(:P_UNIDADE, "
                "SGUNIDADE)) ORDER BY SGUNIDADE"_s,
-        .SQL_SQLITE = u"SELECT SGUNIDADE FROM UNIDMEDIDA WHERE (:P_UNIDADE IS NULL OR "
-                      "SGUNIDADE = :P_UNIDADE) ORDER BY SGUNIDADE"_s,
+        .SQL_SQLITE = u"SELECT SGUNIDADE FROM UNIDMEDIDA WHERE (SGUNIDADE = "
+                      "COALESCE(:P_UNIDADE, SGUNIDADE)) ORDER BY SGUNIDADE"_s,
+        .SQL_POSTGRESQL = u"SELECT SGUNIDADE FROM UNIDMEDIDA WHERE (SGUNIDADE = "
+                          "COALESCE(:P_UNIDADE::varchar, SGUNIDADE)) ORDER BY SGUNIDADE"_s,
     });
     EXPECT_EQ(query.paramNames(), QStringList{u"P_UNIDADE"_s});
     query.paramByName(u"P_UNIDADE").clear();
@@ -125,10 +125,10 @@ TEST_F(QueryTest, RunsTheTextOfTheProductWithNullParameters)
     EXPECT_EQ(column(query, u"SGUNIDADE"_s), QStringList{u"UN"_s});
 }
 
-TEST_F(QueryTest, FieldsTakeColumnTypesUnlessDeclared)
+TEST_P(QueryTest, FieldsTakeColumnTypesUnlessDeclared)
 {
     Query query(u"qryPais"_s);
-    query.setTexts({.SQL = u"SELECT CDPAIS, NMPAIS, VRTAXA, CAST(CDPAIS AS INTEGER) AS NRPAIS "
+    query.setTexts({.SQL = u"SELECT CDPAIS, NMPAIS, VRTAXA, LENGTH(CDPAIS) AS NRPAIS "
                            "FROM PAIS WHERE :P_TCDPAIS = 'T' ORDER BY CDPAIS"_s});
     frame::Field *declared = query.recordSet().addField(u"NRPAIS"_s, FieldType::String, 6);
     declared->setDisplayLabel(u"Número"_s);
@@ -138,20 +138,22 @@ TEST_F(QueryTest, FieldsTakeColumnTypesUnlessDeclared)
         query.open();
         ASSERT_EQ(query.recordCount(), 3);
         EXPECT_EQ(query.fieldByName(u"NMPAIS")->type(), FieldType::String);
-        EXPECT_EQ(query.fieldByName(u"NMPAIS")->size(), QString(u"Nome com aspas"_s).size());
+        // The column's declared length where the driver reports it, else the longest value.
+        EXPECT_EQ(query.fieldByName(u"NMPAIS")->size(),
+                  GetParam() == Backend::SQLite ? QString(u"Nome com aspas"_s).size() : 30);
         EXPECT_EQ(query.fieldByName(u"VRTAXA")->type(), FieldType::Double);
         EXPECT_EQ(query.fieldByName(u"NRPAIS")->type(), FieldType::String);
         EXPECT_EQ(query.fieldByName(u"NRPAIS")->displayLabel(), u"Número"_s);
         EXPECT_TRUE(query.fieldByName(u"NRPAIS")->isVisible());
         query.recordSet().first();
         EXPECT_TRUE(query.fieldByName(u"VRTAXA")->isNull());
-        EXPECT_EQ(query.fieldByName(u"NRPAIS")->asString(), u"132"_s);
+        EXPECT_EQ(query.fieldByName(u"NRPAIS")->asString(), u"4"_s);
         query.recordSet().next();
         EXPECT_DOUBLE_EQ(query.fieldByName(u"VRTAXA")->asFloat(), 1.5);
     }
 }
 
-TEST_F(QueryTest, RowsAreReadOnly)
+TEST_P(QueryTest, RowsAreReadOnly)
 {
     Query query(u"qryPais"_s);
     query.setTexts(countryTexts());
@@ -165,7 +167,7 @@ TEST_F(QueryTest, RowsAreReadOnly)
     EXPECT_EQ(rows.state(), u"browse"_s);
 }
 
-TEST_F(QueryTest, FailuresGiveClearTextsAndKeepRows)
+TEST_P(QueryTest, FailuresGiveClearTextsAndKeepRows)
 {
     Query query(u"qryPais"_s);
     query.setTexts(countryTexts());
@@ -189,5 +191,10 @@ TEST_F(QueryTest, FailuresGiveClearTextsAndKeepRows)
     EXPECT_THAT([&] { query.open(); },
                 testing::ThrowsMessage<QueryError>(HasSubstr("não está configurado")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, QueryTest, testing::Values(Backend::SQLite, Backend::PostgreSQL),
+                         [](const auto &info) {
+                             return testsupport::backendName(info.param).toStdString();
+                         });
 
 }  // namespace
