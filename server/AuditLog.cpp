@@ -29,7 +29,7 @@ void writeAudit(MethodContext &ctx, const QString &table, const QJsonObject &key
         u"INSERT INTO AUDITLOG (DTREGISTRO, NMTABELA, DSCHAVE, IDOPERACAO, DSVALORANTIGO, "
         u"DSVALORNOVO, NMUSUARIO) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
     exec(ctx.db, sql,
-         {QDateTime::currentDateTime(), table, jsonText(key), QString(QLatin1Char(op)),
+         {civilText(QDateTime::currentDateTime()), table, jsonText(key), QString(QLatin1Char(op)),
           jsonText(oldRow), jsonText(newRow), ctx.caller});
 }
 

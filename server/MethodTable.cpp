@@ -99,19 +99,19 @@ MethodTable::MethodTable()
         m_methods.push_back({QString::fromLatin1(e.name), QList<ArgKind>(e.args), nullptr});
 }
 
-const MethodSpec *MethodTable::find(QStringView name) const
+const MethodSpec *MethodTable::find(QAnyStringView name) const
 {
     for (const MethodSpec &m : m_methods) {
-        if (m.name == name)
+        if (QAnyStringView::compare(m.name, name) == 0)
             return &m;
     }
     return nullptr;
 }
 
-void MethodTable::implement(QStringView name, MethodFn fn)
+void MethodTable::implement(QAnyStringView name, MethodFn fn)
 {
     for (MethodSpec &m : m_methods) {
-        if (m.name == name) {
+        if (QAnyStringView::compare(m.name, name) == 0) {
             m.impl = fn;
             return;
         }

@@ -2,9 +2,9 @@
 
 #include "frame/core/Value.h"
 
+#include <QAnyStringView>
 #include <QList>
 #include <QString>
-#include <QStringView>
 
 #include <vector>
 
@@ -40,10 +40,10 @@ class MethodTable final
 public:
     MethodTable();
 
-    const MethodSpec *find(QStringView name) const;  // exact name; null when unknown
+    const MethodSpec *find(QAnyStringView name) const;  // exact name; null when unknown
     // Throws std::logic_error for a name that is not in the catalogue, so a typo in a
     // registration fails at start instead of leaving the method unavailable.
-    void implement(QStringView name, MethodFn fn);
+    void implement(QAnyStringView name, MethodFn fn);
 
     const std::vector<MethodSpec> &methods() const { return m_methods; }
 

@@ -52,7 +52,7 @@ RpcOutcome RpcHandler::handle(QByteArrayView body) const
     try {
         request = frame::rpc::parseRequest(body);
     } catch (const frame::rpc::Error &e) {
-        return failed(kNullId, e.code(), e.message());
+        return failed(e.id().isEmpty() ? kNullId : e.id(), e.code(), e.message());
     }
     const QByteArray id = request.id.isEmpty() ? kNullId : request.id;
     RpcOutcome outcome;

@@ -44,6 +44,11 @@ QDateTime parseStoredDate(QString text)
 
 }  // namespace
 
+QString civilText(const QDateTime &when)
+{
+    return when.toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
+}
+
 QSqlQuery prepare(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
@@ -98,8 +103,8 @@ QVariant sqlFromCell(const QVariant &cell, frame::FieldType type)
             return cell.isNull() ? QVariant(QMetaType::fromType<double>()) : cell.toDouble();
         case frame::FieldType::DateTime:
             return cell.isNull() || !cell.toDateTime().isValid()
-                       ? QVariant(QMetaType::fromType<QDateTime>())
-                       : QVariant(cell.toDateTime());
+                       ? QVariant(QMetaType::fromType<QString>())
+                       : QVariant(civilText(cell.toDateTime()));
     }
     return {};
 }

@@ -1,0 +1,103 @@
+#include "tests/support/ServerFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kExe = QStringLiteral(FISCAL_SERVER_EXE);
+const QByteArray kToken = QByteArrayLiteral("token-do-executavel-42");
+
+QProcessEnvironment environment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"FISCAL_SERVER_TOKEN"_s, QString::fromLatin1(kToken));
+    env.insert(u"FISCAL_SERVER_CALLER"_s, u"caixa-01"_s);
+    return env;
+}
+
+// Reads stdout until the one line that tells the port; -1 when the process ends first.
+int waitForPort(QProcess &process)
+{
+    QByteArray out;
+    while (!out.contains('\n')) {
+        if (!process.waitForReadyRead(30000))
+            return -1;
+        out += process.readAllStandardOutput();
+    }
+    const QRegularExpressionMatch m =
+        QRegularExpression(u"^listening on 127\\.0\\.0\\.1:(\\d+)\\n$"_s)
+            .match(QString::fromUtf8(out));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+TEST(ExecutableTest, ServesOnAFreePortLogsWithoutSecretsAndStopsOnSigterm)
+{
+    const QTemporaryDir dir;
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(kExe, {u"--database"_s, u"sqlite:"_s + dir.filePath(u"f.sqlite"_s), u"--listen"_s,
+                         u"127.0.0.1:0"_s});
+    const int port = waitForPort(process);
+    ASSERT_GT(port, 0) << process.readAllStandardError().toStdString();
+    {
+        testsupport::RawClient client(port, kToken);
+        EXPECT_EQ(client.get("/health").status, 200);
+        // Whatever GetRegra answers, its argument values stay out of the log.
+        const frame::rpc::Reply reply = client.call(u"GetRegra"_s, {u"VALOR-PESSOAL-123"_s, u""_s});
+        EXPECT_NE(reply.code, 401);
+        EXPECT_EQ(testsupport::RawClient(port).call(u"GetRegra"_s).code, 401);
+    }
+    process.terminate();  // SIGTERM
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+
+    const QString log = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_TRUE(log.contains(u"GET /health 200"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u"method=GetRegra"_s)) << log.toStdString();
+    EXPECT_TRUE(log.contains(u" 401 "_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(u"VALOR-PESSOAL-123"_s)) << log.toStdString();
+    EXPECT_FALSE(log.contains(QString::fromLatin1(kToken))) << log.toStdString();
+}
+
+TEST(ExecutableTest, HelpAndRefusedStarts)
+{
+    struct Case
+    {
+        QStringList args;
+        int exitCode;
+        const char *output;  // on stdout for exit 0, on stderr otherwise
+    };
+    const Case cases[] = {
+        {{u"--help"_s}, 0, "--allow-plain-http"},
+        {{u"--database"_s, u"sqlite:x.sqlite"_s, u"--listen"_s, u"0.0.0.0:0"_s}, 2, "não é local"},
+        {{u"--listen"_s, u"127.0.0.1:0"_s}, 2, "--database"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(u"FISCAL_SERVER_TOKEN"_s);
+        process.setProcessEnvironment(env);
+        process.start(kExe, c.args);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QByteArray text =
+            c.exitCode == 0 ? process.readAllStandardOutput() : process.readAllStandardError();
+        EXPECT_TRUE(QString::fromUtf8(text).contains(QString::fromUtf8(c.output)))
+            << text.toStdString();
+        if (c.exitCode == 0) {
+            for (const char *option : {"--database", "--listen", "--seed", "--workers", "--help",
+                                       "FISCAL_SERVER_TOKEN", "FISCAL_SERVER_CALLER"})
+                EXPECT_TRUE(text.contains(option)) << option;
+        }
+    }
+}
+
+}  // namespace
