@@ -34,6 +34,8 @@ DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
     m_model->setEditableTest([this](int column) { return isCellEditable(column); });
     m_model->setWriter(
         [this](Field &field, const QString &text) { return writeField(field, text); });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &DbGrid::syncFromRecordSet);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, &DbGrid::syncFromRecordSet);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateHiddenColumns();
         syncFromRecordSet();
@@ -132,7 +134,7 @@ void DbGrid::syncFromRecordSet()
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
-    if (m_syncing || !m_set || !current.isValid())
+    if (m_syncing || m_model->isChangingRows() || !m_set || !current.isValid())
         return;
     if (current.row() != m_set->currentIndex() && !leaveRowTo(current.row())) {
         // A move that did not pass the grid's own paths and was refused: back to the

@@ -24,9 +24,11 @@ void DbGridModel::connectSet()
     if (!m_set)
         return;
     const auto reset = [this] {
+        m_changingRows = true;
         beginResetModel();
         bindFields();
         endResetModel();
+        m_changingRows = false;
     };
     // The record set reports after the fact; the begin/end pairs tell the views in one go.
     m_connections << connect(m_set, &RecordSet::dataReset, this, reset)
@@ -39,13 +41,17 @@ void DbGridModel::connectSet()
                              })
                   << connect(m_set, &RecordSet::rowInserted, this,
                              [this](int row) {
+                                 m_changingRows = true;
                                  beginInsertRows(QModelIndex(), row, row);
                                  endInsertRows();
+                                 m_changingRows = false;
                              })
                   << connect(m_set, &RecordSet::rowRemoved, this,
                              [this](int row) {
+                                 m_changingRows = true;
                                  beginRemoveRows(QModelIndex(), row, row);
                                  endRemoveRows();
+                                 m_changingRows = false;
                              })
                   << connect(m_set, &RecordSet::stateChanged, this, [this] {
                          // Editability follows the state (key fields, read-only).

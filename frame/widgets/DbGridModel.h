@@ -42,6 +42,9 @@ public:
     QString displayText(int row, int column) const;
     QVariant rawValue(int row, QStringView fieldName) const;
     void refreshColumns();  // titles and field bindings after a layout change
+    // True while rows are being added or removed: the view then moves its current index
+    // by itself, which is no user's move.
+    bool isChangingRows() const { return m_changingRows; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -60,6 +63,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     std::function<bool(int)> m_editable;
     Writer m_writer;
+    bool m_changingRows = false;
 };
 
 }  // namespace frame

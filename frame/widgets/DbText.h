@@ -24,9 +24,12 @@ public:
     void refresh();
 
 private:
+    void scheduleRefresh();
+
     QPointer<DataSource> m_source;
     QString m_fieldName;
     QList<QMetaObject::Connection> m_connections;
+    bool m_refreshPending = false;
 };
 
 }  // namespace frame

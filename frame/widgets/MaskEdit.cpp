@@ -122,6 +122,7 @@ void MaskEdit::setValue(const QString &stored)
     // Qt fills the slots from the characters it is given; the mask engine lays the stored
     // value out over the picture first, literals included.
     setText(m_mask.format(stored));
+    setCursorPosition(0);  // typing starts at the first slot, not past the literals
 }
 
 bool MaskEdit::isComplete() const
