@@ -1,5 +1,6 @@
 #include "frame/core/Lookups.h"
 
+#include "frame/core/DataSource.h"
 #include "frame/core/Interaction.h"
 #include "frame/core/KeyList.h"
 #include "frame/core/RecordSet.h"
@@ -35,6 +36,17 @@ bool Pesquisar(RecordSet &source, const QString &caption, bool, bool)
 }
 
 bool Pesquisar_Plus(RecordSet &source, const QString &caption, bool a, bool b)
+{
+    return Pesquisar(source, caption, a, b);
+}
+
+bool Pesquisar(DataSource &source, const QString &caption, bool a, bool b)
+{
+    RecordSet *set = source.dataSet();
+    return set && Pesquisar(*set, caption, a, b);
+}
+
+bool Pesquisar_Plus(DataSource &source, const QString &caption, bool a, bool b)
 {
     return Pesquisar(source, caption, a, b);
 }

@@ -7,6 +7,7 @@ class QWidget;
 
 namespace frame {
 
+class DataSource;
 class RecordSet;
 
 // The in-house lookups, message box and busy indicator, as thin calls on the interaction
@@ -19,6 +20,9 @@ class RecordSet;
 // row. The two switches of the screens' calls are accepted and not used.
 bool Pesquisar(RecordSet &source, const QString &caption, bool = false, bool = true);
 bool Pesquisar_Plus(RecordSet &source, const QString &caption, bool = false, bool = true);
+// The same on a data source's record set (false, showing nothing, when it has none).
+bool Pesquisar(DataSource &source, const QString &caption, bool = false, bool = true);
+bool Pesquisar_Plus(DataSource &source, const QString &caption, bool = false, bool = true);
 
 // Multiple choice of `keyField` values, starting from the keys already in `list` (the text
 // of KeyList.h). True when confirmed; `list` then holds the chosen keys. Cancelled, or an

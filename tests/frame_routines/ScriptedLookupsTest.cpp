@@ -1,3 +1,4 @@
+#include "frame/core/DataSource.h"
 #include "frame/core/Lookups.h"
 #include "frame/core/MsgCodes.h"
 #include "frame/core/RecordSet.h"
@@ -45,6 +46,13 @@ TEST_F(Lookup, PesquisarMakesTheChosenRowCurrent)
     ui.cancelPick();
     EXPECT_FALSE(Pesquisar_Plus(products, caption, false, true));
     EXPECT_EQ(current(), QStringLiteral("03"));
+
+    // Through a data source, as the grids' lookups call it.
+    DataSource source(QStringLiteral("dtsProduto"));
+    source.setDataSet(&products);
+    ui.chooseRow(0);
+    EXPECT_TRUE(Pesquisar_Plus(source, caption, false, true));
+    EXPECT_EQ(current(), QStringLiteral("01"));
     EXPECT_TRUE(ui.unexpected().isEmpty());
 }
 
