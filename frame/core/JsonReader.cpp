@@ -3,6 +3,8 @@
 #include "frame/core/IsoDate.h"
 #include "frame/core/Json.h"
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 namespace dom = simdjson::dom;
 
@@ -10,8 +12,25 @@ namespace frame {
 
 namespace {
 
-// Texts longer than this are rarely repeated; sharing them would only fill the table.
-constexpr size_t InternLimit = 24;
+// Longer texts are rarely repeated; hashing them would cost more than it saves.
+constexpr size_t InternLimit = 64;
+constexpr size_t TextSlots = 4096;  // a power of two
+
+// Mixes the length and the first and last eight bytes: constant time whatever the length,
+// and codes of one field differ in those places.
+size_t textHash(std::string_view text)
+{
+    quint64 head = 0, tail = 0;
+    const size_t n = text.size();
+    if (n >= 8) {
+        std::memcpy(&head, text.data(), 8);
+        std::memcpy(&tail, text.data() + n - 8, 8);
+    } else if (n > 0) {
+        std::memcpy(&head, text.data(), n);
+    }
+    const quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
+    return size_t(h ^ (h >> 31));
+}
 
 QString utf8(std::string_view text)
 {
@@ -92,10 +111,15 @@ const QString &JsonReader::text(std::string_view utf8Text)
         m_scratch = utf8(utf8Text);
         return m_scratch;
     }
-    auto [it, inserted] = m_texts.try_emplace(utf8Text);
-    if (inserted)
-        it->second = utf8(utf8Text);
-    return it->second;
+    if (m_texts.empty())
+        m_texts.resize(TextSlots);
+    TextSlot &slot = m_texts[textHash(utf8Text) & (TextSlots - 1)];
+    if (!slot.used || slot.key != utf8Text) {
+        slot.key = utf8Text;
+        slot.text = utf8(utf8Text);
+        slot.used = true;
+    }
+    return slot.text;
 }
 
 Value JsonReader::readValue(dom::element element)
@@ -266,11 +290,13 @@ Row JsonReader::readRow(dom::element element, const QList<FieldDef> &fields, qsi
             u"A linha %1 do pacote tem %2 valores, mas o pacote tem %3 campos."_s.arg(rowNo + 1)
                 .arg(cells.size())
                 .arg(fields.size()));
-    Row row;
-    row.reserve(fields.size());
+    Row row(fields.size());
+    QVariant *out = row.data();
     qsizetype column = 0;
-    for (dom::element cell : cells)
-        row.append(readCell(cell, fields.at(column++), rowNo));
+    for (dom::element cell : cells) {
+        out[column] = readCell(cell, fields.at(column), rowNo);
+        ++column;
+    }
     return row;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace frame {
 
@@ -31,7 +32,14 @@ private:
     QVariant readDateCell(std::string_view text, const FieldDef &field, qsizetype rowNo);
     const QString &text(std::string_view utf8);
 
-    std::unordered_map<std::string_view, QString> m_texts;
+    // A direct-mapped cache, not a map: a clash only costs one more QString.
+    struct TextSlot
+    {
+        std::string_view key;
+        QString text;
+        bool used = false;
+    };
+    std::vector<TextSlot> m_texts;
     std::unordered_map<std::string_view, QVariant> m_dates;
     QString m_scratch;
 };

@@ -51,7 +51,7 @@ bool operator==(const DeltaPacket &a, const DeltaPacket &b)
 
 bool isNullCell(const QVariant &cell)
 {
-    if (!cell.isValid() || cell.isNull())
+    if (!cell.isValid())
         return true;
     return cell.typeId() == QMetaType::QDateTime &&
            !static_cast<const QDateTime *>(cell.constData())->isValid();

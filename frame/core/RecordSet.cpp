@@ -48,6 +48,7 @@ Field *RecordSet::createField(const FieldDef &def, bool calculated, bool declare
     m_fields.append(field);
     d->declared.append(declared);
     d->hasCalculated = d->hasCalculated || calculated;
+    touchRows();
     // Rows already held get an empty cell for the new field.
     for (Impl::Record &record : d->records) {
         record.cells.append(QVariant());
@@ -192,6 +193,7 @@ void RecordSet::createEmpty()
 
 void RecordSet::resetAfterLoad()
 {
+    touchRows();
     d->removed.clear();
     d->buffer.clear();
     d->modified = false;
@@ -214,6 +216,7 @@ void RecordSet::close()
 {
     if (!isActive())
         return;
+    touchRows();
     d->records.clear();
     d->removed.clear();
     d->visible.clear();

@@ -187,7 +187,7 @@ private:
     void commitBuffer();
     Row projected(const Row &cells) const;
     void renameFields();
-    const std::vector<size_t> &keyHashes(int fieldIndex, bool folded) const;
+    const std::vector<size_t> *keyHashes(int fieldIndex, bool folded) const;
     void touchRows();
 
     struct Impl;

@@ -80,6 +80,7 @@ void RecordSet::cancelUpdates()
         kept.insert(kept.begin() + qsizetype(at), std::move(back));
     }
     d->records = std::move(kept);
+    touchRows();
     d->removed.clear();
     rebuildVisible();
     restorePosition(qMin(storage, int(d->records.size()) - 1));

@@ -45,6 +45,7 @@ void RecordSet::beginNewRow(int storageIndex)
     record.inserted = true;
     record.pending = true;
     d->records.insert(d->records.begin() + storageIndex, record);
+    touchRows();
     rebuildVisible();
     d->current = m_filtered ? int(d->visible.indexOf(storageIndex)) : storageIndex;
     d->bof = d->eof = false;
@@ -71,6 +72,7 @@ void RecordSet::dropPendingRow()
     const int storage = currentStorage();
     const int position = d->current;
     d->records.erase(d->records.begin() + storage);
+    touchRows();
     d->buffer.clear();
     d->modified = false;
     rebuildVisible();
@@ -101,6 +103,7 @@ void RecordSet::commitBuffer()
 {
     Impl::Record &record = d->records[size_t(currentStorage())];
     record.cells = std::move(d->buffer);
+    touchRows();
     record.pending = false;
     record.calcDone = false;
     if (record.order == 0)
@@ -159,6 +162,7 @@ void RecordSet::remove()
     if (!record.inserted)
         d->removed.append({record.base, record.order ? record.order : d->nextOrder++, storage});
     d->records.erase(d->records.begin() + storage);
+    touchRows();
     d->buffer.clear();
     d->modified = false;
     rebuildVisible();

@@ -85,9 +85,27 @@ void RecordSet::rebuildVisible()
         d->conditions.push_back({f->index(), f->type(), c.op, value.value_or(QVariant()),
                                  !value.has_value(), c.caseInsensitive});
     }
+    // The first equality on a stored field is checked on its hashes first.
+    const Impl::Condition *keyed = nullptr;
+    for (Impl::Condition &c : d->conditions) {
+        if (c.op == Op::Equal && !c.impossible && !isNullCell(c.value) &&
+            !m_fields.at(c.field)->isCalculated()) {
+            const bool folded = c.caseInsensitive && c.type == FieldType::String;
+            c.hashes = keyHashes(c.field, folded);
+            c.hash = cellHash(c.value, c.type, folded);
+            keyed = c.hashes ? &c : nullptr;
+            break;
+        }
+    }
     for (int i = 0; i < int(d->records.size()); ++i) {
         const Impl::Record &record = d->records[size_t(i)];
-        if (record.pending || matchesFilter(record.cells))
+        if (record.pending) {
+            d->visible.append(i);
+            continue;
+        }
+        if (keyed && (*keyed->hashes)[size_t(i)] != keyed->hash)
+            continue;
+        if (matchesFilter(record.cells))
             d->visible.append(i);
     }
 }
@@ -110,6 +128,11 @@ bool RecordSet::matchesFilter(const Row &cells) const
         if (cellNull || valueNull) {
             const bool same = cellNull == valueNull;
             if (!(c.op == Op::Equal ? same : (c.op == Op::NotEqual && !same)))
+                return false;
+            continue;
+        }
+        if (c.op == Op::Equal || c.op == Op::NotEqual) {
+            if (sameCells(cell, c.value, c.type, c.caseInsensitive) != (c.op == Op::Equal))
                 return false;
             continue;
         }

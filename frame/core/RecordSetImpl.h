@@ -2,6 +2,7 @@
 
 #include "frame/core/RecordSet.h"
 
+#include <memory>
 #include <vector>
 
 namespace frame {
@@ -34,6 +35,20 @@ struct RecordSet::Impl
         QVariant value;
         bool impossible = false;  // the value has no form in the field's type
         bool caseInsensitive = false;
+        const std::vector<size_t> *hashes = nullptr;  // Equal on a data field
+        size_t hash = 0;
+    };
+
+    // Hashes of one field over all stored rows, kept until the rows change, so repeated
+    // locates and key filters compare integers instead of strings. Built on the second
+    // lookup of a field over the same rows: a single lookup is cheaper as a plain scan.
+    struct KeyColumn
+    {
+        int field = 0;
+        bool folded = false;
+        quint64 version = 0;       // rows the hashes describe
+        quint64 askedVersion = 0;  // rows of the last lookup
+        std::vector<size_t> hashes;
     };
 
     std::vector<Record> records;  // load order
@@ -49,6 +64,8 @@ struct RecordSet::Impl
     quint64 nextOrder = 1;
     Row *calcRow = nullptr;  // the row whose calculated fields are being filled
     bool hasCalculated = false;
+    quint64 version = 1;  // bumped by every change of the stored rows
+    std::vector<std::unique_ptr<KeyColumn>> keyColumns;
 
     int storageAt(int visibleRow, bool filtered) const
     {

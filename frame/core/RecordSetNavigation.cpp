@@ -118,7 +118,7 @@ bool RecordSet::locateValue(QStringView fieldName, const QVariant &value, bool c
 bool RecordSet::locateValues(const QStringList &fieldNames, const QVariantList &values,
                              bool caseInsensitive)
 {
-    if (fieldNames.size() != values.size())
+    if (fieldNames.isEmpty() || fieldNames.size() != values.size())
         throw std::invalid_argument(
             u"A busca em %1 precisa de um valor para cada campo."_s.arg(objectName())
                 .toStdString());
@@ -141,9 +141,17 @@ bool RecordSet::locateMatching(const QList<int> &fieldIndexes, const QVariantLis
             return false;  // a value the field cannot hold matches no row
         wanted.append(*cell);
     }
+    const int lead = fieldIndexes.at(0);
+    const Field *leadField = m_fields.at(lead);
+    const bool folded = caseInsensitive && leadField->type() == FieldType::String;
+    const std::vector<size_t> *hashes =
+        leadField->isCalculated() ? nullptr : keyHashes(lead, folded);
+    const size_t wantedHash = cellHash(wanted.at(0), leadField->type(), folded);
     const int count = d->visibleCount(m_filtered);
     for (int row = 0; row < count; ++row) {
         const int storage = d->storageAt(row, m_filtered);
+        if (hashes && (*hashes)[size_t(storage)] != wantedHash)
+            continue;
         const Row &cells = d->records[size_t(storage)].cells;
         bool all = true;
         for (qsizetype i = 0; all && i < fieldIndexes.size(); ++i) {
@@ -152,9 +160,9 @@ bool RecordSet::locateMatching(const QList<int> &fieldIndexes, const QVariantLis
                 ensureCalculated(storage);
             const QVariant &cell = cells.at(f);
             const bool cellNull = isNullCell(cell), wantedNull = isNullCell(wanted.at(i));
-            all = cellNull || wantedNull ? cellNull == wantedNull
-                                         : compareCells(cell, wanted.at(i), m_fields.at(f)->type(),
-                                                        caseInsensitive) == 0;
+            all = cellNull || wantedNull
+                      ? cellNull == wantedNull
+                      : sameCells(cell, wanted.at(i), m_fields.at(f)->type(), caseInsensitive);
         }
         if (all) {
             d->bof = d->eof = false;

@@ -171,6 +171,32 @@ TEST_F(RecordSetTest, LocateByOneOrSeveralFields)
     EXPECT_THROW(set.locateValue(u"XX", 1.0), std::invalid_argument);
 }
 
+// Lookups keep per-field hashes between calls; every kind of row change must reach them.
+TEST_F(RecordSetTest, LookupsSeeRowsChangedSinceTheLastLookup)
+{
+    ASSERT_TRUE(set.locateValue(u"NM", u"beta"_s));
+    editRow(set, 2, u"zeta"_s);
+    EXPECT_FALSE(set.locateValue(u"NM", u"beta"_s));
+    EXPECT_TRUE(set.locateValue(u"NM", u"ZETA"_s, true));
+    appendRow(set, u"D4"_s);
+    EXPECT_TRUE(set.locateValue(u"CD", u"D4"_s));
+    EXPECT_EQ(set.recNo(), 4);
+    set.first();
+    set.remove();
+    EXPECT_TRUE(set.locateValue(u"CD", u"D4"_s));
+    EXPECT_EQ(set.recNo(), 3);
+    set.cancelUpdates();
+    EXPECT_TRUE(set.locateValue(u"NM", u"beta"_s));
+    EXPECT_FALSE(set.locateValue(u"CD", u"D4"_s));
+    set.setFilter({{u"NM"_s, frame::FilterCondition::Op::Equal, u"alfa"_s, true}});
+    set.setFiltered(true);
+    ASSERT_EQ(set.recordCount(), 1);
+    editRow(set, 1, u"outro"_s);
+    EXPECT_EQ(set.recordCount(), 0);
+    set.setFilter({{u"NM"_s, frame::FilterCondition::Op::Equal, u"OUTRO"_s, true}});
+    EXPECT_EQ(set.recordCount(), 1);
+}
+
 TEST_F(RecordSetTest, FilterShowsMatchingRowsAndRepositions)
 {
     using Op = frame::FilterCondition::Op;
