@@ -7,4 +7,5 @@ TfrmPreviaRegraFiscal::TfrmPreviaRegraFiscal(QWidget *parent)
     setScreenCode(QStringLiteral("VTR80903"));
     msgPadrao = frame::Messages(QStringLiteral(":/messages/VTR80903.msg"));
     // No close handler of its own: closing hides it and the unit keeps the instance.
+    setDefaultCloseAction(frame::CloseAction::Hide);
 }

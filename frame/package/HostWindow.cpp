@@ -53,8 +53,14 @@ void showChild(QWidget *form)
 void setWindowStateNormal(QWidget *form)
 {
     QWidget *frame = frameOf(form);
-    if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+    const Qt::WindowStates sized = Qt::WindowMinimized | Qt::WindowMaximized;
+    if (!(frame->windowState() & sized))
+        return;
+    // A hidden screen (a modal one that just closed) must not be shown again by this.
+    if (frame->isVisible())
         frame->showNormal();
+    else
+        frame->setWindowState(frame->windowState() & ~sized);
 }
 
 void centreOnHost(QWidget *form)

@@ -8,7 +8,7 @@ struct FiscalPackageInfo
 {
     int version;                  // layout of this struct; kFiscalPackageInfoVersion
     const char *name;             // "pkg_vtr80900"
-    int requiresCount;            // shared libraries the package needs from the host
+    int requiredCount;            // shared libraries the package needs from the host
     const char *const *required;  // e.g. "frame_core", "frame_widgets"
     int unitCount;                // units in the order Initialize runs them
     const char *const *units;     // "Cli_vtr80900" ... "Cli_vtr80915"
