@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -66,7 +67,12 @@ int start(const ServerOptions &options)
         return 1;
     }
     MethodTable table;
-    registerMethods(table);
+    try {
+        registerMethods(table);
+    } catch (const std::logic_error &e) {
+        printTo(stderr, u"fiscal-server: "_s + QString::fromUtf8(e.what()));
+        return 1;
+    }
     HttpServer http(table, options.database,
                     HttpOptions{options.token, options.caller, options.workers});
     const int port = http.bind(options.host, options.port);

@@ -5,6 +5,8 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,6 +117,34 @@ TEST(AccessTest, UnreachableDatabaseGives503AndCode3AndTheServerStaysUp)
         EXPECT_EQ(reply.code, 3);
         EXPECT_EQ(s_calls, before);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The database drops the worker's connection (a restart, an administrator): the next
+// request opens a new one instead of failing.
+TEST(AccessTest, ReconnectsAfterTheDatabaseDroppedTheConnection)
+{
+    std::unique_ptr<testsupport::TestDatabase> db;
+    FISCAL_OPEN_TEST_DATABASE(db, testsupport::Backend::PostgreSQL);
+    testsupport::InProcessServer server(db->url(), countingTable(), {.workers = 1});
+    testsupport::RawClient client(server.port());
+    ASSERT_TRUE(client.call(u"getParametros"_s).ok);
+
+    QSqlQuery kill(db->connection());
+    ASSERT_TRUE(
+        kill.exec(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                  u"WHERE datname = current_database() AND pid <> pg_backend_pid()"_s))
+        << kill.lastError().text().toStdString();
+    ASSERT_TRUE(kill.next());
+
+    const int before = s_calls;
+    const frame::rpc::Reply reply = client.call(u"getParametros"_s);
+    EXPECT_TRUE(reply.ok) << reply.message.toStdString();
+    EXPECT_EQ(s_calls, before + 1);
+    EXPECT_EQ(client.get("/health").status, 200);
 }
 
 }  // namespace
