@@ -80,6 +80,7 @@ Q_SIGNALS:
     void visibilityChanged();
 
 private:
+    friend class RecordSet;  // renumbers fields when a load drops the packet's own
     RecordSet *m_owner;
     int m_index;
     FieldDef m_def;

@@ -113,11 +113,13 @@ void RecordSet::removePacketFields()
         delete m_fields.takeAt(i);
         d->declared.removeAt(i);
     }
+    for (qsizetype i = 0; i < m_fields.size(); ++i)
+        m_fields.at(i)->m_index = int(i);
 }
 
 // Declared fields stay; packet fields not declared become hidden fields, or plain fields
 // when the screen declared none. sourceOf[i] is the packet column of field i, or -1.
-void RecordSet::prepareLayout(const QList<FieldDef> &packetFields, QList<int> &sourceOf)
+void RecordSet::checkDeclaredTypes(const QList<FieldDef> &packetFields) const
 {
     for (qsizetype i = 0; i < m_fields.size(); ++i) {
         const Field *f = m_fields.at(i);
@@ -131,6 +133,10 @@ void RecordSet::prepareLayout(const QList<FieldDef> &packetFields, QList<int> &s
                          typeText(packetFields.at(column).type))
                     .toStdString());
     }
+}
+
+void RecordSet::prepareLayout(const QList<FieldDef> &packetFields, QList<int> &sourceOf)
+{
     const int before = int(m_fields.size());
     removePacketFields();
     bool anyDeclaredData = false;
@@ -159,9 +165,13 @@ void RecordSet::loadPacket(const DataPacket &packet)
 
 void RecordSet::loadPacket(DataPacket &&packet)
 {
+    checkDeclaredTypes(packet.fields);
+    // The old rows go first, so the new layout is not laid over rows about to be dropped.
+    d->records.clear();
+    d->removed.clear();
+    d->buffer.clear();
     QList<int> sourceOf;
     prepareLayout(packet.fields, sourceOf);
-    d->records.clear();
     d->records.resize(size_t(packet.rows.size()));
     bool identity = sourceOf.size() == packet.fields.size();
     for (int i = 0; identity && i < sourceOf.size(); ++i)
@@ -186,8 +196,10 @@ void RecordSet::loadPacket(DataPacket &&packet)
 
 void RecordSet::createEmpty()
 {
-    removePacketFields();
     d->records.clear();
+    d->removed.clear();
+    d->buffer.clear();
+    removePacketFields();
     resetAfterLoad();
 }
 

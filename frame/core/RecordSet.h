@@ -171,6 +171,7 @@ private:
     void calculate(Row &row) const;
     void ensureCalculated(int storageIndex) const;
     int currentStorage() const;
+    void checkDeclaredTypes(const QList<FieldDef> &packetFields) const;
     void prepareLayout(const QList<FieldDef> &packetFields, QList<int> &sourceOf);
     void removePacketFields();
     Field *createField(const FieldDef &def, bool calculated, bool declared);

@@ -282,6 +282,32 @@ TEST(RecordSetLayout, UndeclaredPacketFieldsTravelBackUnchanged)
     EXPECT_EQ(set.fieldByName(u"VR")->asFloat(), 4.0);
 }
 
+TEST(RecordSetLayout, ReloadsReplaceThePacketsOwnFields)
+{
+    RecordSet set(u"cdsLista"_s);
+    const frame::DataPacket first{
+        {{u"A"_s, frame::FieldType::String, 1}, {u"B"_s, frame::FieldType::Double, 0}},
+        {{u"x"_s, 1.0}, {u"y"_s, 2.0}}};
+    set.loadPacket(first);
+    // A field declared after a load sits behind the packet's fields until the next load.
+    frame::Field *late = set.addCalculatedField(u"C"_s, frame::FieldType::String, 5);
+    set.events().onCalcFields = [](RecordSet &s) {
+        const frame::Field *a = s.field(u"A");
+        s.fieldByName(u"C")->setValue(QString((a ? a->asString() : QString()) + u'!'));
+    };
+    const frame::DataPacket second{{{u"B"_s, frame::FieldType::Double, 0}}, {{7.0}}};
+    set.loadPacket(second);
+    ASSERT_EQ(set.fieldCount(), 2);
+    EXPECT_EQ(late->index(), set.fields().indexOf(late));
+    EXPECT_EQ(set.fieldByName(u"B")->asFloat(), 7.0);
+    EXPECT_EQ(late->value().toString(), u"!"_s);
+    EXPECT_EQ(set.data(), second);
+    set.loadPacket(first);
+    EXPECT_EQ(set.fieldByName(u"A")->asString(), u"x"_s);
+    EXPECT_EQ(late->value().toString(), u"x!"_s);
+    EXPECT_EQ(set.data(), first);
+}
+
 TEST(RecordSetLayout, DeclaredTypeMustMatchThePacket)
 {
     RecordSet set(u"cdsRegra"_s);
