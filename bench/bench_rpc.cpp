@@ -67,58 +67,92 @@ private:
     int m_port = 0;
 };
 
+// A trivial cpp-httplib endpoint answering the reply of the call above, echoing its id.
+class TrivialServer
+{
+public:
+    TrivialServer()
+    {
+        m_http.set_tcp_nodelay(true);
+        m_http.set_keep_alive_max_count(1000000);
+        const auto answer = [](const httplib::Request &req, httplib::Response &res) {
+            const size_t at = req.body.find("\"id\":") + 5;
+            const std::string id = req.body.substr(at, req.body.find(',', at) - at);
+            res.set_content(R"({"jsonrpc":"2.0","id":)" + id +
+                                R"(,"result":{"$packet":{"fields":[{"name":"DTATUAL",)"
+                                R"("type":"datetime"}],"rows":[["2026-01-31T00:00:00.000"]]}}})",
+                            "application/json; charset=utf-8");
+        };
+        m_http.Post("/echo", answer);
+        m_http.Post("/rpc/Vtr80900.rdmParamFiscCent", answer);
+        m_http.Get("/health", [](const httplib::Request &, httplib::Response &res) {
+            res.set_content(R"({"status":"ok","version":"bench"})", "application/json");
+        });
+        m_port = m_http.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_http.listen_after_bind(); });
+        while (!m_http.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~TrivialServer()
+    {
+        m_http.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    httplib::Server m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+void callLoop(benchmark::State &state, int port)
+{
+    frame::Settings::setValue(u"server/url"_s, u"127.0.0.1"_s);
+    frame::Settings::setValue(u"server/port"_s, port);
+    frame::Settings::setValue(u"server/token"_s, u"bench-token"_s);
+    frame::NetConnection net;
+    net.connect();
+    for (auto _ : state) {
+        const frame::ServerResult result = net.call(u"getParametros"_s, {});
+        if (result.isError)
+            state.SkipWithError(result.message.toStdString().c_str());
+        benchmark::DoNotOptimize(result);
+    }
+}
+
 void BM_NetConnectionCall(benchmark::State &state)
 {
     RealServer real;
-    frame::Settings::setValue(u"server/url"_s, u"127.0.0.1"_s);
-    frame::Settings::setValue(u"server/port"_s, real.port());
-    frame::Settings::setValue(u"server/token"_s, u"bench-token"_s);
-    {
-        frame::NetConnection net;
-        net.connect();
-        for (auto _ : state) {
-            const frame::ServerResult result = net.call(u"getParametros"_s, {});
-            if (result.isError)
-                state.SkipWithError(result.message.toStdString().c_str());
-            benchmark::DoNotOptimize(result);
-        }
-    }
+    callLoop(state, real.port());
 }
 
-// The same bytes each way as the call above, through a trivial endpoint.
+// The client's own share: NetConnection against the trivial endpoint.
+void BM_NetConnectionTrivialEndpoint(benchmark::State &state)
+{
+    TrivialServer trivial;
+    callLoop(state, trivial.port());
+}
+
 void BM_BareHttpRoundTrip(benchmark::State &state)
 {
     const std::string request = R"({"jsonrpc":"2.0","id":1,"method":"getParametros","params":[]})";
-    const std::string answer = R"({"jsonrpc":"2.0","id":1,"result":{"$packet":{"fields":)"
-                               R"([{"name":"DTATUAL","type":"datetime"}],"rows":)"
-                               R"([["2026-01-31T00:00:00.000"]]}}})";
-    httplib::Server http;
-    http.set_tcp_nodelay(true);
-    http.set_keep_alive_max_count(1000000);
-    http.Post("/echo", [&](const httplib::Request &, httplib::Response &res) {
-        res.set_content(answer, "application/json; charset=utf-8");
-    });
-    const int port = http.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { http.listen_after_bind(); });
-    while (!http.is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    {
-        httplib::Client client("127.0.0.1", port);
-        client.set_keep_alive(true);
-        client.set_tcp_nodelay(true);
-        client.set_bearer_token_auth("bench-token");
-        for (auto _ : state) {
-            auto result = client.Post("/echo", request, "application/json; charset=utf-8");
-            if (!result || result->status != 200)
-                state.SkipWithError("bare round trip failed");
-            benchmark::DoNotOptimize(result);
-        }
+    TrivialServer trivial;
+    httplib::Client client("127.0.0.1", trivial.port());
+    client.set_keep_alive(true);
+    client.set_tcp_nodelay(true);
+    client.set_bearer_token_auth("bench-token");
+    for (auto _ : state) {
+        auto result = client.Post("/echo", request, "application/json; charset=utf-8");
+        if (!result || result->status != 200)
+            state.SkipWithError("bare round trip failed");
+        benchmark::DoNotOptimize(result);
     }
-    http.stop();
-    serving.join();
+    client.stop();
 }
 
 BENCHMARK(BM_BareHttpRoundTrip)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_NetConnectionTrivialEndpoint)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_NetConnectionCall)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // Console output plus the ratio of the two medians.
@@ -137,10 +171,14 @@ public:
     {
         ConsoleReporter::Finalize();
         const double bare = m_medians["BM_BareHttpRoundTrip"];
+        const double client = m_medians["BM_NetConnectionTrivialEndpoint"];
         const double call = m_medians["BM_NetConnectionCall"];
-        if (bare > 0 && call > 0)
-            std::printf("median bare HTTP %.1f us, NetConnection call %.1f us, ratio %.2f\n",
-                        bare / 1000.0, call / 1000.0, call / bare);
+        if (bare <= 0)
+            return;
+        std::printf(
+            "median bare HTTP %.1f us; NetConnection to a trivial endpoint %.1f us "
+            "(ratio %.2f); NetConnection to the real server %.1f us (ratio %.2f)\n",
+            bare / 1000.0, client / 1000.0, client / bare, call / 1000.0, call / bare);
     }
 
 private:
