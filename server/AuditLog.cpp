@@ -12,11 +12,12 @@ namespace server {
 
 namespace {
 
-QVariant jsonText(const QJsonObject &row)
+QVariant jsonText(const QJsonObject &row, qsizetype max = -1)
 {
     if (row.isEmpty())
         return QVariant(QMetaType::fromType<QString>());
-    return QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
+    const QString text = QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
+    return max < 0 ? text : text.left(max);
 }
 
 }  // namespace
@@ -28,9 +29,10 @@ void writeAudit(MethodContext &ctx, const QString &table, const QJsonObject &key
     static const QString sql =
         u"INSERT INTO AUDITLOG (DTREGISTRO, NMTABELA, DSCHAVE, IDOPERACAO, DSVALORANTIGO, "
         u"DSVALORNOVO, NMUSUARIO) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
+    // The key and user columns are bounded; a longer text is cut rather than failing the save.
     exec(ctx.db, sql,
-         {civilText(QDateTime::currentDateTime()), table, jsonText(key), QString(QLatin1Char(op)),
-          jsonText(oldRow), jsonText(newRow), ctx.caller});
+         {civilText(QDateTime::currentDateTime()), table, jsonText(key, 200),
+          QString(QLatin1Char(op)), jsonText(oldRow), jsonText(newRow), ctx.caller.left(60)});
 }
 
 }  // namespace server

@@ -15,7 +15,10 @@ struct Entry
 {
     const char *name;
     std::initializer_list<ArgKind> args;
+    bool writes = false;
 };
+
+constexpr bool W = true;
 
 // The remote object's catalogue, in the order loads, saves, generators and bulk operations.
 const Entry kCatalogue[] = {
@@ -53,41 +56,41 @@ const Entry kCatalogue[] = {
     // country, state, municipality, destination country, state, range start, product origin
     {"ConsultaRegraFiscal", {S, S, S, S, S, S, S, T, S, S, S, S, S, D, S}},
     // Saves: the delta first
-    {"SetRegra", {Dl}},
-    {"SetImpostos", {Dl}},
-    {"SetImpostoPadrao", {Dl}},
-    {"SetImpostoProduto", {Dl}},
-    {"SetImpostoNCM", {Dl, S}},
-    {"SetPadraoCFOP", {Dl}},
-    {"SetNCMCFOP", {Dl}},
-    {"SetCFOP", {Dl}},
-    {"setMensagemRegra", {Dl}},
-    {"setGrupoFiscRegra", {Dl}},
-    {"setVinculoFisRegra", {Dl}},
-    {"setMsgVinculoRegra", {Dl}},
-    {"setFornecedor", {Dl}},
-    {"setCliente", {Dl}},
-    {"setDadosFiscImposto", {Dl}},
-    {"setParamCST", {Dl}},
-    {"SetAliqSimpNac", {Dl}},
-    {"SetMsgImpPad", {Dl, S, S, S}},
-    {"SetMsgImpProd", {Dl, S, S, S, S}},
-    {"SetMsgImpNCM", {Dl, S, S, S, S}},
-    {"SetMsgCFOPPad", {Dl, S, S}},
-    {"SetMsgCFOPProd", {Dl, S, S, S}},
-    {"SetMsgNCMCFOP", {Dl, S, S, S}},
+    {"SetRegra", {Dl}, W},
+    {"SetImpostos", {Dl}, W},
+    {"SetImpostoPadrao", {Dl}, W},
+    {"SetImpostoProduto", {Dl}, W},
+    {"SetImpostoNCM", {Dl, S}, W},
+    {"SetPadraoCFOP", {Dl}, W},
+    {"SetNCMCFOP", {Dl}, W},
+    {"SetCFOP", {Dl}, W},
+    {"setMensagemRegra", {Dl}, W},
+    {"setGrupoFiscRegra", {Dl}, W},
+    {"setVinculoFisRegra", {Dl}, W},
+    {"setMsgVinculoRegra", {Dl}, W},
+    {"setFornecedor", {Dl}, W},
+    {"setCliente", {Dl}, W},
+    {"setDadosFiscImposto", {Dl}, W},
+    {"setParamCST", {Dl}, W},
+    {"SetAliqSimpNac", {Dl}, W},
+    {"SetMsgImpPad", {Dl, S, S, S}, W},
+    {"SetMsgImpProd", {Dl, S, S, S, S}, W},
+    {"SetMsgImpNCM", {Dl, S, S, S, S}, W},
+    {"SetMsgCFOPPad", {Dl, S, S}, W},
+    {"SetMsgCFOPProd", {Dl, S, S, S}, W},
+    {"SetMsgNCMCFOP", {Dl, S, S, S}, W},
     // Generators, checks and bulk operations
-    {"getPrxCdRegraFisc", {}},
+    {"getPrxCdRegraFisc", {}, W},
     {"vd_VinculoRegra", {S, S, S, S, S, S, T}},
     // rule, company, registrations, operations, groups, priority, final date, initial date
-    {"SetCadAutomatico", {S, S, S, S, S, D, T, T}},
-    {"ExportaRegraFiscal", {S, T, S, T}},
-    {"setReplicaNCM", {S, S, S, S, S}},
-    {"setReplicaImpostoNCM", {S, S, S, S, S}},
-    {"setReplicaNCMCFOP", {S, S, S, S}},
-    {"setExclusaoNCM", {S, S, S}},
-    {"setExclusaoNCMImposto", {S, S, S}},
-    {"setExclusaoNCMCFOP", {S, S}},
+    {"SetCadAutomatico", {S, S, S, S, S, D, T, T}, W},
+    {"ExportaRegraFiscal", {S, T, S, T}, W},
+    {"setReplicaNCM", {S, S, S, S, S}, W},
+    {"setReplicaImpostoNCM", {S, S, S, S, S}, W},
+    {"setReplicaNCMCFOP", {S, S, S, S}, W},
+    {"setExclusaoNCM", {S, S, S}, W},
+    {"setExclusaoNCMImposto", {S, S, S}, W},
+    {"setExclusaoNCMCFOP", {S, S}, W},
 };
 
 }  // namespace
@@ -96,7 +99,8 @@ MethodTable::MethodTable()
 {
     m_methods.reserve(std::size(kCatalogue));
     for (const Entry &e : kCatalogue)
-        m_methods.push_back({QString::fromLatin1(e.name), QList<ArgKind>(e.args), nullptr});
+        m_methods.push_back(
+            {QString::fromLatin1(e.name), QList<ArgKind>(e.args), nullptr, e.writes});
 }
 
 const MethodSpec *MethodTable::find(QAnyStringView name) const

@@ -30,6 +30,7 @@ struct MethodSpec
     QString name;  // case-sensitive, as the client calls it
     QList<ArgKind> args;
     MethodFn impl = nullptr;  // null: answers "not available" (-32601)
+    bool writes = false;      // saves, generators and bulk operations
 };
 
 // The one list of the remote object's methods and their argument kinds. It is built with

@@ -27,16 +27,16 @@ RpcOutcome failed(const QByteArray &id, int code, const QString &message,
 
 // BEGIN on a connection the database dropped (a restart, a network cut) fails before
 // anything ran: reopen the thread's connection once and try again.
-std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &db)
+std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &db, bool write)
 {
     db = connections.acquire();
     try {
-        return std::optional<Transaction>(std::in_place, db);
+        return std::optional<Transaction>(std::in_place, db, write);
     } catch (const DatabaseError &) {
         db = QSqlDatabase();
         connections.discard();
         db = connections.acquire();
-        return std::optional<Transaction>(std::in_place, db);
+        return std::optional<Transaction>(std::in_place, db, write);
     }
 }
 
@@ -67,7 +67,7 @@ RpcOutcome RpcHandler::handle(QByteArrayView body) const
         try {
             checkArgs(*method, request.params);
             MethodContext ctx{{}, m_caller, method->name, std::move(request.params)};
-            std::optional<Transaction> tx = begin(m_connections, ctx.db);
+            std::optional<Transaction> tx = begin(m_connections, ctx.db, method->writes);
             const frame::Value result = method->impl(ctx);
             tx->commit();
             outcome.body = frame::rpc::writeResult(id, result);

@@ -3,6 +3,7 @@
 #include "server/Errors.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -18,10 +19,15 @@ QString failure(const char *step, const QSqlError &error)
 
 }  // namespace
 
-Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
+Transaction::Transaction(QSqlDatabase db, bool write) : m_db(std::move(db))
 {
-    if (!m_db.transaction())
+    if (write && m_db.driverName() == u"QSQLITE"_s) {
+        QSqlQuery begin(m_db);
+        if (!begin.exec(u"BEGIN IMMEDIATE"_s))
+            throw DatabaseError(failure("BEGIN IMMEDIATE", begin.lastError()));
+    } else if (!m_db.transaction()) {
         throw DatabaseError(failure("BEGIN", m_db.lastError()));
+    }
     m_open = true;
 }
 

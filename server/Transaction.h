@@ -10,7 +10,10 @@ namespace server {
 class Transaction final
 {
 public:
-    explicit Transaction(QSqlDatabase db);
+    // write: the request will write. SQLite then takes its write lock at BEGIN (IMMEDIATE),
+    // so two writers queue on the busy timeout instead of one failing when it upgrades a
+    // read snapshot another writer has made stale.
+    explicit Transaction(QSqlDatabase db, bool write = false);
     ~Transaction();
 
     Transaction(const Transaction &) = delete;
