@@ -78,6 +78,7 @@ void DbGrid::bindRecordSet()
     m_setConnections.clear();
     m_set = m_source ? m_source->dataSet() : nullptr;
     m_model->setRecordSet(m_set);
+    applyColumnWidths();
     if (!m_set)
         return;
     m_setConnections << connect(m_set, &RecordSet::currentChanged, this, &DbGrid::syncFromRecordSet)
@@ -150,7 +151,20 @@ void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
         if (OnColEnter)
             call(u"OnColEnter"_s, OnColEnter);
         Q_EMIT columnEntered();
+        showButtonEditor();
     }
+}
+
+// A cell with a lookup or pick-list button shows its editor (and so the button) as soon
+// as it is entered in a row being edited.
+void DbGrid::showButtonEditor()
+{
+    const QModelIndex current = currentIndex();
+    if (m_editor || !current.isValid() || !isEditingState())
+        return;
+    const GridColumn &column = m_model->columns().at(current.column());
+    if ((column.hasEllipsis() || column.hasDropDown()) && isCellEditable(current.column()))
+        openEditor();
 }
 
 void DbGrid::setColumns(const QList<GridColumn> &columns)

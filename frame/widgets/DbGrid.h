@@ -126,6 +126,7 @@ private:
     void editorFocusLost(Qt::FocusReason reason);
     void editButtonClicked();
     void closeOpenEditor();
+    void showButtonEditor();
     void leftGrid();
     bool focusIsInside() const;
 

@@ -33,12 +33,15 @@ void DbGridModel::connectSet()
     // The record set reports after the fact; the begin/end pairs tell the views in one go.
     m_connections << connect(m_set, &RecordSet::dataReset, this, reset)
                   << connect(m_set, &RecordSet::layoutChanged, this, reset)
-                  << connect(m_set, &RecordSet::rowChanged, this,
-                             [this](int row) {
-                                 if (row >= 0 && row < rowCount())
-                                     Q_EMIT dataChanged(index(row, 0),
-                                                        index(row, columnCount() - 1));
-                             })
+                  // Queued: a row is drawn (and an open editor refreshed) once the record
+                  // set has finished the operation that changed it.
+                  << connect(
+                         m_set, &RecordSet::rowChanged, this,
+                         [this](int row) {
+                             if (row >= 0 && row < rowCount())
+                                 Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+                         },
+                         Qt::QueuedConnection)
                   << connect(m_set, &RecordSet::rowInserted, this,
                              [this](int row) {
                                  m_changingRows = true;
@@ -103,10 +106,21 @@ QString DbGridModel::displayText(int row, int column) const
     const Field *f = field(column);
     if (!f || !m_set)
         return QString();
-    if (row == m_set->currentIndex())
-        return f->displayText();
     RecordSet::RowReader reader(*m_set, row);
-    return f->displayText();
+    const QString text = f->displayText();
+    // A masked code shows with its mask's literals, as its editor does.
+    if (f->type() != FieldType::String || f->editMask().isEmpty() || text.isEmpty() ||
+        text != f->asString())
+        return text;
+    return maskFor(f->editMask()).format(text);
+}
+
+const EditMask &DbGridModel::maskFor(const QString &mask) const
+{
+    auto found = m_masks.constFind(mask);
+    if (found == m_masks.constEnd())
+        found = m_masks.insert(mask, EditMask(mask));
+    return *found;
 }
 
 QVariant DbGridModel::rawValue(int row, QStringView fieldName) const

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "frame/core/DataSource.h"
+#include "frame/core/EditMask.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/GridColumn.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QPointer>
 
 #include <functional>
@@ -56,6 +58,7 @@ public:
 private:
     void bindFields();
     void connectSet();
+    const EditMask &maskFor(const QString &mask) const;
 
     QPointer<RecordSet> m_set;
     QList<GridColumn> m_columns;
@@ -64,6 +67,7 @@ private:
     std::function<bool(int)> m_editable;
     Writer m_writer;
     bool m_changingRows = false;
+    mutable QHash<QString, EditMask> m_masks;
 };
 
 }  // namespace frame
