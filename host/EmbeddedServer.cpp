@@ -10,6 +10,9 @@
 
 #include <stdexcept>
 
+#include <sys/prctl.h>
+#include <csignal>
+
 namespace host {
 
 namespace {
@@ -65,6 +68,8 @@ void EmbeddedServer::start()
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FISCAL_SERVER_TOKEN"), m_token);
     m_process->setProcessEnvironment(env);
+    // Should the host die without stopping it, the server goes with it.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_process->start(m_options.program, arguments());
     if (!m_process->waitForStarted())
         throw std::runtime_error(failureText(m_process->errorString()).toStdString());

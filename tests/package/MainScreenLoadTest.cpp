@@ -3,8 +3,10 @@
 
 #include "frame/core/NetConnection.h"
 #include "frame/core/RecordSet.h"
+#include "frame/core/Settings.h"
 #include "frame/package/Exports.h"
 #include "rules/Cli_vtr80900.h"
+#include "rules/Cli_vtr80907.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "tests/support/ServerFixture.h"
 
@@ -97,4 +99,19 @@ TEST_F(PackageTest, ClosingTheMainScreenDisconnectsAndALaunchOpensAFreshOne)
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(again->netParamFiscCent->connected());
     EXPECT_EQ(interaction.entries(Kind::Modal).size(), 2);  // a new first activation
+}
+
+TEST_F(PackageTest, RefusedConfirmationLoadsNothingAndKeepsTheFilterOpen)
+{
+    // The server answers its health check to anyone but refuses calls without its token.
+    frame::Settings::setValue(QStringLiteral("server/token"), QStringLiteral("outro-token"));
+    TfrmParamFiscCent *form = openMainScreen(interaction);
+    ASSERT_NE(form, nullptr);
+    const auto messages = interaction.entries(Kind::Message);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages.first().icon, frame::Interaction::Icon::Error);
+    EXPECT_FALSE(form->cdsParametros->isActive());
+    EXPECT_FALSE(form->cdsRegra->isActive());
+    EXPECT_EQ(interaction.busyDepth(), 0);
+    EXPECT_TRUE(Cli_vtr80907::unit().boFiltroCriado);  // the dialog did not close
 }
