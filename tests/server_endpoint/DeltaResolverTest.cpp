@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 using frame::ChangeOp;
 using frame::DeltaChange;
@@ -378,6 +382,41 @@ TEST_P(DeltaResolverTest, RequestThatFailsAfterSavingChangesNothing)
     EXPECT_EQ(reply.message, u"Recusado depois de gravar."_s);
     EXPECT_TRUE(storedRules().isEmpty());
     EXPECT_TRUE(audit().isEmpty());
+}
+
+// Clients saving at the same time each get their own change applied; none is refused
+// because another one was writing.
+TEST_P(DeltaResolverTest, ConcurrentSavesOfDifferentRowsAllApply)
+{
+    constexpr int kClients = 4;  // the fixture's worker count: every client keeps its worker
+    constexpr int kEdits = 15;
+    QList<DeltaChange> inserts;
+    for (int c = 0; c < kClients; ++c)
+        inserts.append(insertOf(rule(db::tenDigits(c + 1), u"v0"_s)));
+    ASSERT_TRUE(save(u"SetRegra"_s, kRuleFields, inserts).ok);
+
+    std::atomic<int> refused{0};
+    std::vector<std::thread> clients;
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([this, c, &refused] {
+            testsupport::RawClient client(m_server->port());
+            const QString code = db::tenDigits(c + 1);
+            for (int e = 0; e < kEdits; ++e) {
+                const DeltaChange change =
+                    updateOf(rule(code, u"v%1"_s.arg(e)), rule(code, u"v%1"_s.arg(e + 1)));
+                const frame::rpc::Reply reply = client.call(
+                    u"SetRegra"_s, {Value::fromDelta(DeltaPacket{kRuleFields, {change}})});
+                if (!reply.ok)
+                    ++refused;
+            }
+        });
+    }
+    for (std::thread &t : clients)
+        t.join();
+    EXPECT_EQ(refused, 0);
+    for (const Row &stored : storedRules())
+        EXPECT_EQ(stored.at(1), QVariant(u"v%1"_s.arg(kEdits)));
+    EXPECT_EQ(audit().size(), kClients * (kEdits + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeltaResolverTest,
