@@ -37,7 +37,7 @@ class DemoRules
 public:
     explicit DemoRules(QSqlDatabase &db) : m_db(db) {}
 
-    void rule(const char *code, const char *name, const char *group, QDateTime from,
+    void rule(const char *code, const char *name, const char *group, const QVariant &from,
               const char *usesGroups, const char *active, const char *note)
     {
         insertMap(m_db, s("REGRAFISCAL"),

@@ -86,7 +86,7 @@ bool runOnce(QSqlDatabase &db, const QString &mark, const std::function<void()> 
             return;
         body();
         run(db, QStringLiteral("INSERT INTO CARGAINICIAL (NMCARGA, DTCARGA) VALUES (?, ?)"),
-            {mark, QDateTime::currentDateTime()});
+            {mark, dateText(QDateTime::currentDateTime())});
         ran = true;
     });
     return ran;
@@ -102,9 +102,14 @@ QVariant textOrNull(const QString &text)
     return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text);
 }
 
-QDateTime day(int year, int month, int dayOfMonth)
+QString dateText(const QDateTime &when)
 {
-    return QDate(year, month, dayOfMonth).startOfDay();
+    return when.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QVariant day(int year, int month, int dayOfMonth)
+{
+    return dateText(QDate(year, month, dayOfMonth).startOfDay());
 }
 
 }  // namespace db::seed

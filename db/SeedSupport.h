@@ -26,7 +26,7 @@ inline QVariant nullText()
 }
 inline QVariant nullDate()
 {
-    return QVariant(QMetaType::fromType<QDateTime>());
+    return QVariant(QMetaType::fromType<QString>());
 }
 
 // Inserts the rows of one table in multi-row statements: one round trip per batch keeps
@@ -61,7 +61,10 @@ bool runOnce(QSqlDatabase &db, const QString &mark, const std::function<void()> 
 
 CsvTable table(const QString &file);
 QVariant textOrNull(const QString &text);  // "" -> NULL
-QDateTime day(int year, int month, int dayOfMonth);
+// Dates are written as civil text (yyyy-MM-ddTHH:mm:ss.zzz), the form the server's delta
+// resolver writes, so every row reads back the same on both products.
+QString dateText(const QDateTime &when);
+QVariant day(int year, int month, int dayOfMonth);
 
 void loadReference(QSqlDatabase &db);
 void loadDemoRegistries(QSqlDatabase &db);

@@ -2,7 +2,6 @@
 
 #include "db/Error.h"
 
-#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -36,21 +35,6 @@ QVariant scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values
 {
     QSqlQuery query = run(db, sql, values);
     return query.next() ? query.value(0) : QVariant();
-}
-
-QDateTime toDateTime(const QVariant &cell)
-{
-    if (cell.isNull())
-        return QDateTime();
-    if (cell.metaType().id() == QMetaType::QDateTime)
-        return cell.toDateTime();
-    if (cell.metaType().id() == QMetaType::QDate)
-        return cell.toDate().startOfDay();
-    const QString text = cell.toString();
-    QDateTime when = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!when.isValid())
-        when = QDateTime::fromString(text, Qt::ISODate);
-    return when;
 }
 
 void beginTransaction(QSqlDatabase &db)

@@ -19,9 +19,6 @@ QSqlQuery run(QSqlDatabase &db, const QString &sql, const QVariantList &values =
 // The first column of the first row, or an invalid QVariant when there is no row.
 QVariant scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values = {});
 
-// A date cell as QDateTime: PostgreSQL returns one, SQLite returns the ISO text it stored.
-QDateTime toDateTime(const QVariant &cell);
-
 // Runs body inside a transaction of its own: commit on return, roll back on throw.
 template <typename Body>
 void inTransaction(QSqlDatabase &db, Body &&body);

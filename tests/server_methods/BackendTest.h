@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScratchDatabase.h"
+#include "tests/support/ServerFixture.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -9,24 +9,28 @@
 
 #include <memory>
 
-// A test that runs once per database product, each run on a scratch database of its own.
-class BackendTest : public ::testing::TestWithParam<ScratchDatabase::Backend>
+// A test that runs once per database product, each run on a fresh database of its own.
+class BackendTest : public ::testing::TestWithParam<testsupport::Backend>
 {
 protected:
     void SetUp() override
     {
-        m_scratch = std::make_unique<ScratchDatabase>(GetParam());
-        REQUIRE_SCRATCH_DATABASE(*m_scratch);
+        FISCAL_OPEN_TEST_DATABASE(m_database, GetParam());
+        m_db = m_database->connection();
     }
-    void TearDown() override { m_scratch.reset(); }
+    void TearDown() override
+    {
+        m_db = QSqlDatabase();
+        m_database.reset();
+    }
 
-    QSqlDatabase &db() { return m_scratch->db(); }
-    ScratchDatabase &scratch() { return *m_scratch; }
+    QSqlDatabase &db() { return m_db; }
+    testsupport::TestDatabase &database() { return *m_database; }
 
     // The single value of a query that must succeed.
     QVariant value(const QString &sql)
     {
-        QSqlQuery q(db());
+        QSqlQuery q(m_db);
         if (!q.exec(sql) || !q.next()) {
             ADD_FAILURE() << "query failed: " << qPrintable(sql);
             return QVariant();
@@ -39,12 +43,16 @@ protected:
     }
 
 private:
-    std::unique_ptr<ScratchDatabase> m_scratch;
+    std::unique_ptr<testsupport::TestDatabase> m_database;
+    QSqlDatabase m_db;
 };
 
-inline std::string backendLabel(const ::testing::TestParamInfo<ScratchDatabase::Backend> &info)
+inline const testsupport::Backend kAllBackends[] = {testsupport::Backend::SQLite,
+                                                    testsupport::Backend::PostgreSQL};
+
+inline std::string backendLabel(const ::testing::TestParamInfo<testsupport::Backend> &info)
 {
-    return ScratchDatabase::backendName(info.param).toStdString();
+    return testsupport::backendName(info.param).toStdString();
 }
 
 #define INSTANTIATE_FOR_BACKENDS(suite) \

@@ -1,0 +1,13 @@
+#include "server/Methods.h"
+
+#include "server/MethodsRegistry.h"
+
+namespace server {
+
+void registerMethods(MethodTable &table)
+{
+    registerParameterMethods(table);
+    registerRuleMethods(table);
+}
+
+}  // namespace server

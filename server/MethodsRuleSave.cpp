@@ -1,0 +1,163 @@
+#include "server/DeltaResolver.h"
+#include "server/Errors.h"
+#include "server/MethodContext.h"
+#include "server/MethodsRule.h"
+#include "server/Sql.h"
+
+#include <QSet>
+
+// SetRegra: what the server refuses in a rule delta, then the delta itself, then the rows
+// that hang off a deleted rule.
+
+namespace server {
+
+namespace {
+
+// One side (old or new) of a change, read by field name; a field the delta lacks is null.
+class RuleRow
+{
+public:
+    RuleRow(const frame::DeltaPacket &delta, const frame::Row &row) : m_delta(delta), m_row(row) {}
+    QVariant cell(const char *field) const
+    {
+        const int i = m_delta.fieldIndex(QString::fromLatin1(field));
+        return i >= 0 && i < m_row.size() ? m_row.at(i) : QVariant();
+    }
+    QString text(const char *field) const { return cell(field).toString().trimmed(); }
+
+private:
+    const frame::DeltaPacket &m_delta;
+    const frame::Row &m_row;
+};
+
+bool exists(MethodContext &ctx, const QString &sql, const QString &value)
+{
+    QSqlQuery q = exec(ctx.db, sql, {value});
+    return q.next();
+}
+
+bool isDigitsCode(const QString &code)
+{
+    if (code.size() > 10)
+        return false;
+    for (QChar c : code) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+void requireFlag(const RuleRow &row, const char *field, const QString &label)
+{
+    const QString v = row.text(field);
+    if (v != QStringLiteral("S") && v != QStringLiteral("N"))
+        throw RuleError(QStringLiteral("O indicador \"%1\" deve ser S ou N.").arg(label));
+}
+
+// The checks the rule screen makes before a post, made again here for any caller.
+void checkContents(MethodContext &ctx, const RuleRow &row)
+{
+    if (row.text("NMREGRAFISC").isEmpty())
+        throw RuleError(QStringLiteral("Nome da Regra deve ser informado."));
+    const QString group = row.text("CDGRUPIMPOSTO");
+    if (group.isEmpty())
+        throw RuleError(QStringLiteral("Grupo de Impostos deve ser informado."));
+    if (!exists(ctx, QStringLiteral("SELECT 1 FROM AGRUPIMPOSTOS WHERE CDGRUPIMPOSTO = ?"), group))
+        throw RuleError(QStringLiteral("Grupo de Impostos não cadastrado."));
+    if (!row.cell("DTVALREGRAFISC").toDateTime().isValid())
+        throw RuleError(QStringLiteral("Validade deve ser informada."));
+    requireFlag(row, "IDUTGRUPOFISCAL", QStringLiteral("Utiliza Grupo Fiscal?"));
+    requireFlag(row, "IDATIVREGRAFISC", QStringLiteral("Ativa"));
+}
+
+void checkInsert(MethodContext &ctx, const RuleRow &row, QSet<QString> &newCodes)
+{
+    const QString code = row.text("CDREGRAFISC");
+    if (!code.isEmpty()) {  // an empty code is assigned by the server
+        if (!isDigitsCode(code))
+            throw RuleError(QStringLiteral("O código da regra fiscal deve ter até dez dígitos."));
+        if (newCodes.contains(code) ||
+            exists(ctx, QStringLiteral("SELECT 1 FROM REGRAFISCAL WHERE CDREGRAFISC = ?"), code))
+            throw RuleError(QStringLiteral("Código de Regra já cadastrado."));
+        newCodes.insert(code);
+    }
+    checkContents(ctx, row);
+    // Activation goes through the rule check, which a rule without taxes cannot pass.
+    if (row.text("IDATIVREGRAFISC") == QStringLiteral("S"))
+        throw RuleError(QStringLiteral("Uma regra fiscal nova deve ser incluída inativa."));
+}
+
+void checkUpdate(MethodContext &ctx, const RuleRow &before, const RuleRow &after)
+{
+    const QString code = before.text("CDREGRAFISC");
+    if (after.text("CDREGRAFISC") != code)
+        throw RuleError(QStringLiteral("O código de uma regra fiscal não pode ser alterado."));
+    checkContents(ctx, after);
+    if (after.text("CDGRUPIMPOSTO") != before.text("CDGRUPIMPOSTO") &&
+        exists(ctx, QStringLiteral("SELECT 1 FROM IMPOSTOREGRA WHERE CDREGRAFISC = ?"), code)) {
+        throw RuleError(
+            QStringLiteral("O agrupamento de impostos de uma regra fiscal que já "
+                           "possui impostos não pode ser alterado."));
+    }
+}
+
+void checkDelete(MethodContext &ctx, const RuleRow &before)
+{
+    if (exists(ctx, QStringLiteral("SELECT 1 FROM VINCFISCREGRA WHERE CDREGRAFISC = ?"),
+               before.text("CDREGRAFISC")))
+        throw RuleError(
+            QStringLiteral("Operação bloqueada. Regra Fiscal possui vínculos fiscais."));
+}
+
+// Returns the codes of the rules the delta deletes.
+QStringList checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
+{
+    QSet<QString> newCodes;
+    QStringList deleted;
+    for (const frame::DeltaChange &change : delta.changes) {
+        const RuleRow before(delta, change.oldRow);
+        const RuleRow after(delta, change.newRow);
+        switch (change.op) {
+            case frame::ChangeOp::Insert:
+                checkInsert(ctx, after, newCodes);
+                break;
+            case frame::ChangeOp::Update:
+                checkUpdate(ctx, before, after);
+                break;
+            case frame::ChangeOp::Delete:
+                checkDelete(ctx, before);
+                deleted.append(before.text("CDREGRAFISC"));
+                break;
+        }
+    }
+    return deleted;
+}
+
+// A deleted rule takes its taxes, details, CFOPs, groups, messages and rates with it.
+void deleteDependants(MethodContext &ctx, const QString &code)
+{
+    static const char *const kTables[] = {"IMPOSTOREGRA",     "DADOSFISCPADRAO", "DADOSFISCNCM",
+                                          "DADOSFISCPRODUTO", "CFOPREGRAPADRAO", "CFOPREGRANCM",
+                                          "CFOPREGRAPRODUTO", "GRUPOFISCREGRA",  "MENSREGRAFISC",
+                                          "MENSDADOSFISC",    "MENSCFOPREGRA",   "MENSVINCFISC",
+                                          "ALIQSIMPNAC"};
+    for (const char *table : kTables) {
+        exec(ctx.db,
+             QStringLiteral("DELETE FROM %1 WHERE CDREGRAFISC = ?").arg(QLatin1String(table)),
+             {code});
+    }
+}
+
+}  // namespace
+
+frame::Value setRegra(MethodContext &ctx)
+{
+    const frame::DeltaPacket &delta = ctx.delta(0);
+    const QStringList deleted = checkDelta(ctx, delta);
+    const QString key = applyDelta(ctx, ruleTableSpec(), delta);
+    for (const QString &code : deleted)
+        deleteDependants(ctx, code);
+    return frame::Value(key);
+}
+
+}  // namespace server
