@@ -79,11 +79,12 @@ const QList<std::function<void(QSqlDatabase &)>> &migrations()
 
 void ensureVersionTable(QSqlDatabase &db)
 {
-    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS SCHEMAVERSAO (NRVERSAO BIGINT NOT NULL)"));
     if (productOf(db) == Product::Postgres) {
-        // Serialises servers starting together; released with the transaction.
+        // Serialises servers starting together, before even the version table exists
+        // (two concurrent CREATE TABLE IF NOT EXISTS collide); released with the transaction.
         run(db, QStringLiteral("SELECT pg_advisory_xact_lock(80900)"));
     }
+    run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS SCHEMAVERSAO (NRVERSAO BIGINT NOT NULL)"));
 }
 
 int storedVersion(QSqlDatabase &db)

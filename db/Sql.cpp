@@ -39,6 +39,14 @@ QVariant scalar(QSqlDatabase &db, const QString &sql, const QVariantList &values
 
 void beginTransaction(QSqlDatabase &db)
 {
+    if (productOf(db) == Product::Sqlite) {
+        // Take the write lock at once: a deferred transaction that reads first and writes
+        // later fails with "database is locked" when another server started alongside it.
+        // The wait covers another server's reference load.
+        run(db, QStringLiteral("PRAGMA busy_timeout = 60000"));
+        run(db, QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
     if (!db.transaction()) {
         throw Error(QStringLiteral("Não foi possível iniciar a transação no banco de dados: %1")
                         .arg(db.lastError().text()));

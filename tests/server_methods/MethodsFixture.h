@@ -36,6 +36,8 @@ protected:
         BackendTest::TearDown();
     }
 
+    int port() const { return m_server->port(); }
+
     frame::rpc::Reply call(const QString &method, const frame::ValueList &params = {})
     {
         return m_client->call(method, params);

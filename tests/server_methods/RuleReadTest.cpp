@@ -2,6 +2,11 @@
 
 #include "db/Keys.h"
 
+#include <QSet>
+
+#include <thread>
+#include <vector>
+
 namespace {
 
 struct ListCase
@@ -95,6 +100,34 @@ TEST_P(RuleMethodsTest, NextRuleCodeReportsExhaustionInsideItsText)
     ASSERT_TRUE(reply.ok);  // the failure travels in the text, as the client expects
     EXPECT_EQ(reply.result.toString(),
               QStringLiteral("ERRONão há código livre para uma nova regra fiscal."));
+}
+
+// Clients asking at the same moment never get the same code.
+TEST_P(RuleMethodsTest, ParallelRequestsGetDistinctCodes)
+{
+    constexpr int kClients = 4;
+    constexpr int kCalls = 10;
+    std::vector<QStringList> codes(kClients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kClients; ++c) {
+        threads.emplace_back([&, c] {
+            testsupport::RawClient client(port());
+            for (int i = 0; i < kCalls; ++i) {
+                const frame::rpc::Reply r = client.call(QStringLiteral("getPrxCdRegraFisc"));
+                codes[c].append(r.ok ? r.result.toString() : QStringLiteral("falha: ") + r.message);
+            }
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    QSet<QString> distinct;
+    for (const QStringList &list : codes) {
+        for (const QString &code : list) {
+            EXPECT_EQ(code.size(), 10) << qPrintable(code);
+            distinct.insert(code);
+        }
+    }
+    EXPECT_EQ(distinct.size(), kClients * kCalls);
 }
 
 INSTANTIATE_FOR_BACKENDS(RuleMethodsTest);
