@@ -116,8 +116,9 @@ TEST_F(NetConnectionServerTest, WrongOrMissingTokenIsRefusedWithoutShowingIt)
         });
         EXPECT_THAT(text, HasSubstr("recusou o acesso: a chave de acesso configurada"));
         EXPECT_THAT(text, Not(HasSubstr(token)));
-        if (!wrong.isEmpty())
+        if (!wrong.isEmpty()) {
             EXPECT_THAT(text, Not(HasSubstr(wrong.toStdString())));
+        }
     }
     EXPECT_TRUE(scripted::calls().isEmpty());
 }
