@@ -49,6 +49,23 @@ TEST(JsonPacket, RoundTripThroughBareAndTaggedForms)
     EXPECT_EQ(tagged.toPacket(), p);
 }
 
+// Equal texts share storage while reading; many distinct texts must still come back intact.
+TEST(JsonPacket, ManyDistinctAndRepeatedTextsSurvive)
+{
+    DataPacket p;
+    p.fields = {{u"CD"_s, FieldType::String, 0},
+                {u"ID"_s, FieldType::String, 1},
+                {u"DS"_s, FieldType::String, 0},
+                {u"DT"_s, FieldType::DateTime, 0}};
+    for (int i = 0; i < 9000; ++i) {
+        const QDateTime day(QDate(2020 + i % 7, 1 + i % 12, 1 + i % 28), QTime(0, 0));
+        p.rows.append({u"C%1"_s.arg(i), i % 2 ? u"S"_s : u"N"_s,
+                       u"Descrição longa o bastante para não ser compartilhada %1"_s.arg(i % 13),
+                       day});
+    }
+    EXPECT_EQ(frame::packetFromJson(frame::packetToJson(p)), p);
+}
+
 TEST(JsonPacket, RejectsRowsThatDoNotMatchTheirFields)
 {
     const struct
