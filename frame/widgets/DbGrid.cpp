@@ -42,7 +42,12 @@ DbGrid::DbGrid(const QString &name, QWidget *parent) : QTableView(parent)
     });
 }
 
-DbGrid::~DbGrid() = default;
+DbGrid::~DbGrid()
+{
+    // The editor's last focus change must not reach a half-destroyed grid.
+    m_delegate->detach();
+    OnExit = nullptr;
+}
 
 bool DbGrid::call(const QString &what, const std::function<void()> &fn)
 {

@@ -32,7 +32,16 @@ struct DrawCellInfo
     std::function<QVariant(QStringView fieldName)> valueOf;
     // The background the cell has now (highlight when selected).
     QBrush background() const;
+    // Clears the cell to that background.
+    void fillBackground() const;
+    // Draws `image` `left` pixels right of the cell's left edge, at its top, as wide as the
+    // image and as high as the cell (check boxes, markers).
+    void drawImage(const QPixmap &image, int left) const;
 };
+
+// The image with every pixel of `transparent` made see-through (images kept with an olive
+// background).
+QPixmap withTransparentColor(const QImage &image, const QColor &transparent);
 
 // A data grid over the record set of a DataSource: one model, one delegate, columns
 // declared as data. The record set's current row is the grid's current row; moving to

@@ -7,6 +7,7 @@
 #include "frame/widgets/Guarded.h"
 #include "frame/widgets/MaskEdit.h"
 
+#include <QBitmap>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -19,6 +20,24 @@ QBrush DrawCellInfo::background() const
     if (option.state & QStyle::State_Selected)
         return option.palette.brush(QPalette::Highlight);
     return option.palette.brush(QPalette::Base);
+}
+
+void DrawCellInfo::fillBackground() const
+{
+    painter->fillRect(rect, background());
+}
+
+void DrawCellInfo::drawImage(const QPixmap &image, int left) const
+{
+    const QRect target(rect.left() + left, rect.top(), image.width(), rect.height());
+    painter->drawPixmap(target, image, QRect(0, 0, image.width(), rect.height()));
+}
+
+QPixmap withTransparentColor(const QImage &image, const QColor &transparent)
+{
+    QPixmap pixmap = QPixmap::fromImage(image);
+    pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(transparent.rgb())));
+    return pixmap;
 }
 
 DbGridDelegate::DbGridDelegate(DbGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -38,7 +57,8 @@ QWidget *DbGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewIte
 
 void DbGridDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const
 {
-    m_grid->editorDestroyed();
+    if (m_grid)
+        m_grid->editorDestroyed();
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
@@ -59,7 +79,8 @@ void DbGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
     Q_UNUSED(editor);
     Q_UNUSED(model);
     Q_UNUSED(index);
-    m_grid->commitEditor();
+    if (m_grid)
+        m_grid->commitEditor();
 }
 
 void DbGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -73,7 +94,7 @@ void DbGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
                            const QModelIndex &index) const
 {
     QStyledItemDelegate::paint(painter, option, index);
-    if (!m_grid->OnDrawColumnCell)
+    if (!m_grid || !m_grid->OnDrawColumnCell)
         return;
     const auto *model = static_cast<const DbGridModel *>(index.model());
     DrawCellInfo info;
@@ -94,7 +115,7 @@ void DbGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 
 bool DbGridDelegate::eventFilter(QObject *object, QEvent *event)
 {
-    if (qobject_cast<CellEditor *>(object))
+    if (!m_grid || qobject_cast<CellEditor *>(object))
         return false;  // the composite never has the focus; its line edit does
     if (event->type() == QEvent::KeyPress)
         return m_grid->editorKeyEvent(static_cast<QKeyEvent *>(event));

@@ -14,6 +14,8 @@ class DbGridDelegate final : public QStyledItemDelegate
     Q_OBJECT
 public:
     explicit DbGridDelegate(DbGrid *grid);
+    // The grid is going: from now on nothing is routed to it.
+    void detach() { m_grid = nullptr; }
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const override;

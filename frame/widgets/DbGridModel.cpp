@@ -31,7 +31,14 @@ void DbGridModel::connectSet()
         m_changingRows = false;
     };
     // The record set reports after the fact; the begin/end pairs tell the views in one go.
-    m_connections << connect(m_set, &RecordSet::dataReset, this, reset)
+    m_connections << connect(m_set, &QObject::destroyed, this,
+                             [this] {
+                                 beginResetModel();
+                                 m_set = nullptr;
+                                 bindFields();
+                                 endResetModel();
+                             })
+                  << connect(m_set, &RecordSet::dataReset, this, reset)
                   << connect(m_set, &RecordSet::layoutChanged, this, reset)
                   // Queued: a row is drawn (and an open editor refreshed) once the record
                   // set has finished the operation that changed it.

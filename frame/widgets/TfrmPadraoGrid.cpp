@@ -90,7 +90,7 @@ TfrmPadraoGrid::~TfrmPadraoGrid() = default;
 void TfrmPadraoGrid::buildMenus()
 {
     menuBar = new QMenuBar(this);
-    menuBar->setObjectName(u"mnuPadrao"_s);
+    menuBar->setObjectName(u"mnbPadrao"_s);
     menuBar->setNativeMenuBar(false);
     mnuOperacao = menuBar->addMenu(u"&Operação"_s);
     mnuOperacao->setObjectName(u"mnuOperacao"_s);

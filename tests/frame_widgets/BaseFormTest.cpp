@@ -27,9 +27,11 @@ public:
     Screen() : TfrmPadraoGrid(u"frmTeste"_s) {}
     bool keepOpen = false;
     int created = 0;
+    int activations = 0;
 
 protected:
     void FormCreate() override { ++created; }
+    void FormActivate() override { ++activations; }
     void FormClose(frame::CloseAction &action) override
     {
         if (keepOpen)
@@ -134,6 +136,19 @@ TEST_F(BaseFormTest, StandardActionsWorkOnThePadraoRecordSet)
     EXPECT_EQ(ui.texts(), (QStringList{u"Deseja cancelar as alterações?"_s,
                                        u"Confirma a exclusão do registro?"_s}));
     EXPECT_TRUE(ui.unexpected().isEmpty());
+}
+
+TEST_F(BaseFormTest, EveryActivationRunsTheActivationHandlerOnce)
+{
+    EXPECT_EQ(form->activations, 1);
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(form->activations, 1);
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(form->activations, 2);
 }
 
 TEST_F(BaseFormTest, CloseHandlerCanKeepTheFormOpen)

@@ -41,17 +41,32 @@ TEST_F(GridFixture, GridTextIsTheEditorTextWhileEditingElseTheCellText)
 
 TEST_F(GridFixture, DrawCellPaintsEachRowFromItsOwnValue)
 {
-    grid->OnDrawColumnCell = [](const frame::DrawCellInfo &cell) {
+    // A marker kept on an olive background, as the screens keep theirs.
+    QImage marker(16, 16, QImage::Format_RGB32);
+    marker.fill(QColor(128, 128, 0));
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x)
+            marker.setPixelColor(x, y, Qt::blue);
+    const QPixmap image = frame::withTransparentColor(marker, QColor(128, 128, 0));
+    grid->OnDrawColumnCell = [&image](const frame::DrawCellInfo &cell) {
         if (cell.column->fieldName != u"TIPO"_s)
             return;
-        cell.painter->fillRect(cell.rect, cell.value.toString() == u"E"_s ? Qt::green : Qt::red);
+        cell.fillBackground();
+        if (cell.value.toString() == u"E"_s)
+            cell.drawImage(image, 5);
     };
-    const QImage image = grid->viewport()->grab().toImage();
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QColor background = grid->palette().color(QPalette::Base);
     const int column = grid->columnIndex(u"TIPO");
-    const QColor expected[] = {Qt::green, Qt::red, Qt::green};
+    const bool marked[] = {true, false, true};
     for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
         const QRect rect = grid->visualRect(grid->model()->index(row, column));
-        EXPECT_EQ(image.pixelColor(rect.center()), expected[row]) << "row " << row;
+        const QPoint inside(rect.left() + 5 + 8, rect.top() + 8);
+        EXPECT_EQ(shot.pixelColor(inside), marked[row] ? QColor(Qt::blue) : background);
+        // Olive stays see-through; the text the grid drew first was cleared.
+        EXPECT_EQ(shot.pixelColor(rect.left() + 5 + 1, rect.top() + 1), background);
+        EXPECT_EQ(shot.pixelColor(rect.right() - 3, rect.center().y()), background);
     }
 }
 
