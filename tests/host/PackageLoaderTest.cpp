@@ -47,8 +47,8 @@ TEST(PackageLoaderTest, MissingPackageOrExportIsAClearError)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    // A real shared library that is no screen package.
-    ASSERT_TRUE(QFile::copy(QFileInfo(QStringLiteral(FISCAL_FRAME_CORE_FILE)).absoluteFilePath(),
+    // A shared library that is no screen package.
+    ASSERT_TRUE(QFile::copy(QStringLiteral(FISCAL_NOT_A_PACKAGE),
                             folder.filePath(QStringLiteral("pkg_semfuncoes.so"))));
     struct Case
     {
