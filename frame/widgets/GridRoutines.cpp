@@ -43,6 +43,30 @@ void SetChildEnabled(QWidget *widget, bool enabled)
         child->setEnabled(enabled);
 }
 
+void FocusKeyField(DbGrid *grid, bool following)
+{
+    if (!grid)
+        return;
+    grid->setFocus();
+    const int count = int(grid->columns().size());
+    for (int column = 0; column < count; ++column) {
+        const Field *field = grid->columnField(column);
+        if (!field || !field->isKeyField())
+            continue;
+        int target = column;
+        if (following) {
+            for (int next = column + 1; next < count; ++next) {
+                if (!grid->isColumnHidden(next)) {
+                    target = next;
+                    break;
+                }
+            }
+        }
+        grid->setSelectedIndex(target);
+        return;
+    }
+}
+
 bool CommitFocusedGrid()
 {
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget()) {

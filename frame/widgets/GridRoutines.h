@@ -22,6 +22,11 @@ void RefreshGrid(DbGrid *grid);
 // Enables or disables a widget and every widget inside it.
 void SetChildEnabled(QWidget *widget, bool enabled);
 
+// Gives the grid the focus on the column of its record set's first key field (tag 1), or
+// with `following` on the column after it (when there is one), as the insert and edit
+// actions do before they start a row.
+void FocusKeyField(DbGrid *grid, bool following);
+
 // Writes the open cell editor of the grid holding the focus into its field, so a toolbar
 // action that does not take the focus sees what the user typed. False when the write was
 // refused (its message already shown).

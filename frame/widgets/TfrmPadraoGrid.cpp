@@ -212,7 +212,7 @@ void TfrmPadraoGrid::sbtIncluirClick()
     RecordSet *set = padraoSet();
     if (!set || set->dsState() != RecordSet::State::Browse)
         return;
-    dbgPadrao->setFocus();
+    FocusKeyField(dbgPadrao, false);
     set->append();
 }
 
@@ -221,7 +221,7 @@ void TfrmPadraoGrid::sbtAlterarClick()
     RecordSet *set = padraoSet();
     if (!set || set->dsState() != RecordSet::State::Browse || set->isEmpty())
         return;
-    dbgPadrao->setFocus();
+    FocusKeyField(dbgPadrao, true);
     set->edit();
 }
 

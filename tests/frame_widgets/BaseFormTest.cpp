@@ -44,12 +44,13 @@ class BaseFormTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        set.addField(u"CODIGO"_s, frame::FieldType::String, 4)->setTag(1);
         set.addField(u"NOME"_s, frame::FieldType::String, 20);
         set.createEmpty();
         form = frame::FormBase::create<Screen>();
         form->setAttribute(Qt::WA_DeleteOnClose, false);
         form->dtsPadrao->setDataSet(&set);
-        form->dbgPadrao->setColumns({{u"NOME"_s, u"Nome"_s}});
+        form->dbgPadrao->setColumns({{u"CODIGO"_s, u"Código"_s}, {u"NOME"_s, u"Nome"_s}});
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -116,16 +117,24 @@ TEST_F(BaseFormTest, ToolbarButtonsCarryHintsAndShareTheirMenuItems)
 
 TEST_F(BaseFormTest, StandardActionsWorkOnThePadraoRecordSet)
 {
+    const auto type = [](const QString &text) {
+        for (QChar c : text)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    };
     click("sbtIncluir");
     EXPECT_EQ(set.state(), u"insert"_s);
+    EXPECT_EQ(form->dbgPadrao->selectedField(), u"CODIGO"_s);  // the key field
+    type(u"0001"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     // What was typed in the grid is written before the toolbar's confirm looks at it.
-    for (QChar c : u"Rosa"_s)
-        QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    type(u"Rosa"_s);
     click("sbtConfirmar");
     EXPECT_EQ(set.state(), u"browse"_s);
+    EXPECT_EQ(set.fieldText(u"CODIGO"_s), u"0001"_s);
     EXPECT_EQ(set.fieldText(u"NOME"_s), u"Rosa"_s);
 
     click("sbtAlterar");
+    EXPECT_EQ(form->dbgPadrao->selectedField(), u"NOME"_s);  // after the key field
     ui.answerButton(frame::MsgResult::Yes);
     click("sbtCancelar");
     EXPECT_EQ(set.state(), u"browse"_s);
