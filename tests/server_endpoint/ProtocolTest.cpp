@@ -1,5 +1,6 @@
 #include "tests/support/ServerFixture.h"
 
+#include "db/Error.h"
 #include "server/Errors.h"
 #include "server/MethodContext.h"
 #include "server/Sql.h"
@@ -8,6 +9,8 @@
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 using frame::Value;
@@ -36,6 +39,12 @@ server::MethodTable protocolTable()
         server::exec(ctx.db, u"SELECT CDSEGREDO FROM TABELA_QUE_NAO_EXISTE WHERE X = ?"_s,
                      {u"valor-secreto"_s});
         return {};
+    });
+    table.implement(u"getCliente", [](MethodContext &) -> Value {
+        throw std::runtime_error("detalhe interno 0xdead");
+    });
+    table.implement(u"getFornecedor", [](MethodContext &) -> Value {
+        throw db::Error(u"Sequência CDREGRAFISC não encontrada."_s);
     });
     return table;
 }
@@ -111,6 +120,11 @@ const ProtocolCase kCases[] = {
      2, "O registro foi alterado ou excluído por outro usuário desde que foi carregado."},
     {"database failure", R"({"jsonrpc":"2.0","id":21,"method":"getCFOP","params":["1","T"]})", 3,
      "O banco de dados não pôde ser acessado ou falhou. Nenhuma alteração foi gravada."},
+    {"fault of the server itself", R"({"jsonrpc":"2.0","id":22,"method":"getCliente","params":[]})",
+     -32603, nullptr,
+     R"({"jsonrpc":"2.0","id":22,"error":{"code":-32603,"message":"O servidor falhou ao executar getCliente. Nenhuma alteração foi gravada."}})"},
+    {"schema or key failure", R"({"jsonrpc":"2.0","id":23,"method":"getFornecedor","params":[]})",
+     3, "O banco de dados não pôde ser acessado ou falhou."},
 };
 
 QJsonObject parsed(const QByteArray &json)
