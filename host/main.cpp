@@ -35,6 +35,13 @@ bool hasDisplay()
     return true;  // framebuffer, VNC and the like bring their own
 }
 
+// The smoke run prints one line; the offscreen platform's notices are no news there.
+void quietHandler(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+}
+
 int runDesktop(host::HostSession &session, frame::QtInteraction &interaction)
 {
     interaction.setMainWindow(&session.window());
@@ -70,6 +77,8 @@ int main(int argc, char **argv)
     }
     if (line.smoke) {
         qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        if (qEnvironmentVariableIsEmpty("FISCAL_VERBOSE"))
+            qInstallMessageHandler(quietHandler);
     } else if (!hasDisplay()) {
         printError(
             QStringLiteral("Nenhum display disponível: use scripts/run --smoke para "
