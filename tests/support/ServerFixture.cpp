@@ -2,6 +2,7 @@
 
 #include "server/DatabaseSetup.h"
 #include "server/HttpServer.h"
+#include "server/Methods.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -120,6 +121,13 @@ QSqlDatabase TestDatabase::connection()
             throw std::runtime_error(reason.toStdString());
     }
     return QSqlDatabase::database(m_connectionName);
+}
+
+server::MethodTable builtMethods()
+{
+    server::MethodTable table;
+    server::registerMethods(table);
+    return table;
 }
 
 InProcessServer::InProcessServer(const server::DatabaseUrl &url, server::MethodTable table,

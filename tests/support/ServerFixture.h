@@ -55,6 +55,9 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
+// The method table fiscal-server runs: the catalogue with every implementation built.
+server::MethodTable builtMethods();
+
 struct ServerConfig
 {
     QByteArray token;
@@ -65,7 +68,11 @@ struct ServerConfig
 };
 
 // The real server in this process on a free loopback port, on the given database (whose
-// schema and seed it prepares first, as fiscal-server does at start).
+// schema and seed it prepares first, as fiscal-server does at start). Typical use:
+//   FISCAL_OPEN_TEST_DATABASE(m_db, Backend::SQLite);
+//   m_server = std::make_unique<InProcessServer>(m_db->url(), builtMethods(),
+//                                                ServerConfig{.seed = u"demo"_s});
+//   m_client = std::make_unique<RawClient>(m_server->port());
 class InProcessServer final
 {
 public:
