@@ -28,7 +28,7 @@ TfrmDadosGerRel::TfrmDadosGerRel(const QString &name, QWidget *parent) : DialogF
     buttonLayout->insertWidget(1, lblCodRel);
     sbtFechar = addCloseButton(u"sbtFechar"_s, u"Fechar"_s);
     sbtImprimir = addButton(
-        u"sbtImprimir"_s, u"Imprimir"_s, u"Imprimir (Ctrl+P)"_s, [this] { sbtImprimirClick(); },
+        u"sbtImprimir"_s, u"Imprimir"_s, u"Imprimir"_s, [this] { sbtImprimirClick(); },
         QKeySequence::Print);
     sbtVisualizar = addButton(u"sbtVisualizar"_s, u"Visualizar"_s, u"Visualizar"_s,
                               [this] { sbtVisualizarClick(); });

@@ -9,7 +9,7 @@ TfrmFiltroPadrao::TfrmFiltroPadrao(const QString &name, QWidget *parent) : Dialo
     setDialogBorder(false);
     sbtCancela = addCloseButton(u"sbtCancela"_s, u"Cancelar"_s);
     sbtConfirma = addButton(
-        u"sbtConfirma"_s, u"Confirmar"_s, u"Confirmar (F10)"_s, [this] { sbtConfirmaClick(); },
+        u"sbtConfirma"_s, u"Confirmar"_s, u"Confirmar"_s, [this] { sbtConfirmaClick(); },
         QKeySequence(Qt::Key_F10));
 }
 

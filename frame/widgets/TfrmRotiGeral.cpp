@@ -8,7 +8,7 @@ TfrmRotiGeral::TfrmRotiGeral(const QString &name, QWidget *parent) : DialogForm(
 {
     sbtFechar = addCloseButton(u"sbtFechar"_s, u"Fechar"_s);
     sbtConfirma = addButton(
-        u"sbtConfirma"_s, u"Confirmar"_s, u"Confirmar (F10)"_s, [this] { sbtConfirmaClick(); },
+        u"sbtConfirma"_s, u"Confirmar"_s, u"Confirmar"_s, [this] { sbtConfirmaClick(); },
         QKeySequence(Qt::Key_F10));
 }
 

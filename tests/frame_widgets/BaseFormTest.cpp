@@ -185,6 +185,7 @@ public:
 TEST(FilterFormTest, ConfirmRunsTheHandlerAndClosingHidesTheDialog)
 {
     Filter filter;
+    EXPECT_EQ(filter.findChild<QToolButton *>(u"sbtConfirma"_s)->toolTip(), u"Confirmar (F10)"_s);
     filter.show();
     filter.findChild<QToolButton *>(u"sbtConfirma"_s)->click();
     EXPECT_EQ(filter.confirmed, 1);
