@@ -5,9 +5,14 @@ function(fiscal_add_test)
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
     target_link_libraries(${T_NAME} PRIVATE fiscal_test_main)
-    set(env "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    # The test main also forces the offscreen platform; the property covers discovery runs.
+    set(props ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+    if(T_LABELS)
+        string(REPLACE ";" "\\;" labels "${T_LABELS}")
+        list(APPEND props LABELS "${labels}")
+    endif()
     gtest_discover_tests(${T_NAME}
         DISCOVERY_MODE PRE_TEST
         NO_PRETTY_VALUES
-        PROPERTIES ENVIRONMENT "${env}" LABELS "${T_LABELS}")
+        PROPERTIES ${props})
 endfunction()
