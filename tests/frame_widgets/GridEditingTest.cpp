@@ -2,6 +2,9 @@
 
 #include "frame/core/MensErro.h"
 
+#include <QLineEdit>
+#include <QVBoxLayout>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -162,6 +165,39 @@ TEST_F(GridFixture, UntouchedNewRowIsDroppedOnLeavingItAndTouchedOneIsPosted)
     EXPECT_EQ(set->recordCount(), 4);
     EXPECT_EQ(set->dsState(), State::Browse);
     EXPECT_TRUE(set->locate(u"NOME"_s, u"Davi"_s));
+}
+
+TEST_F(GridFixture, LeavingTheGridWritesTheEditorAndDropsAnUntouchedNewRow)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(grid.get());
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int exits = 0;
+    grid->OnExit = [&] { ++exits; };
+
+    grid->setFocus();
+    select("NOME", 0);
+    key(Qt::Key_Insert);
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(set->recordCount(), 3);
+    EXPECT_EQ(set->dsState(), State::Browse);
+
+    grid->setFocus(Qt::MouseFocusReason);
+    key(Qt::Key_Insert);
+    type(u"Davi"_s);
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(set->dsState(), State::Insert);  // kept for the user to finish
+    EXPECT_EQ(value("NOME"), u"Davi"_s);
+    EXPECT_FALSE(grid->isEditorOpen());
+    EXPECT_EQ(exits, 2);
+
+    layout->removeWidget(grid.get());
+    grid->setParent(nullptr);
 }
 
 TEST_F(GridFixture, EnterConfirmsAndEscCancelsTheRow)
