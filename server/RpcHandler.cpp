@@ -64,31 +64,36 @@ RpcOutcome RpcHandler::handle(QByteArrayView body) const
         outcome = failed(id, frame::rpc::MethodNotFound,
                          u"Método %1 não disponível neste servidor."_s.arg(method->name));
     } else {
-        try {
-            checkArgs(*method, request.params);
-            MethodContext ctx{{}, m_caller, method->name, std::move(request.params)};
-            std::optional<Transaction> tx = begin(m_connections, ctx.db, method->writes);
-            const frame::Value result = method->impl(ctx);
-            tx->commit();
-            outcome.body = frame::rpc::writeResult(id, result);
-        } catch (const MethodError &e) {
-            outcome = failed(id, e.code(), e.message(), e.logDetail());
-        } catch (const frame::rpc::Error &e) {
-            outcome = failed(id, e.code(), e.message());
-        } catch (const db::Error &e) {
-            outcome = failed(id, frame::rpc::DatabaseError, DatabaseError::userText(),
-                             e.message().section(u'\n', 0, 0));
-        } catch (const std::exception &) {
-            // A fault of the server itself; what() may quote data, so it stays out of the log.
-            outcome =
-                failed(id, -32603,
-                       u"O servidor falhou ao executar %1. Nenhuma alteração foi gravada."_s.arg(
-                           method->name),
-                       u"exceção não tratada"_s);
-        }
+        outcome = run(*method, id, std::move(request.params));
     }
     outcome.method = request.method;
     return outcome;
+}
+
+RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
+                           frame::ValueList params) const
+{
+    try {
+        checkArgs(method, params);
+        MethodContext ctx{{}, m_caller, method.name, std::move(params)};
+        std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
+        const frame::Value result = method.impl(ctx);
+        tx->commit();
+        return {frame::rpc::writeResult(id, result), {}, 0, {}};
+    } catch (const MethodError &e) {
+        return failed(id, e.code(), e.message(), e.logDetail());
+    } catch (const frame::rpc::Error &e) {
+        return failed(id, e.code(), e.message());
+    } catch (const db::Error &e) {
+        return failed(id, frame::rpc::DatabaseError, DatabaseError::userText(),
+                      e.message().section(u'\n', 0, 0));
+    } catch (const std::exception &) {
+        // A fault of the server itself; what() may quote data, so it stays out of the log.
+        return failed(
+            id, -32603,
+            u"O servidor falhou ao executar %1. Nenhuma alteração foi gravada."_s.arg(method.name),
+            u"exceção não tratada"_s);
+    }
 }
 
 }  // namespace server

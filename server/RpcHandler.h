@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/core/Value.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -7,6 +9,7 @@
 namespace server {
 
 class MethodTable;
+struct MethodSpec;
 class WorkerConnections;
 
 // What one call came to: the reply body and what the log line says about it.
@@ -29,6 +32,8 @@ public:
     RpcOutcome handle(QByteArrayView body) const;
 
 private:
+    RpcOutcome run(const MethodSpec &method, const QByteArray &id, frame::ValueList params) const;
+
     const MethodTable &m_table;
     WorkerConnections &m_connections;
     QString m_caller;
