@@ -190,6 +190,7 @@ private:
     void renameFields();
     const std::vector<size_t> *keyHashes(int fieldIndex, bool folded) const;
     void touchRows();
+    void prefetchCells(int visibleRow, int fieldIndex, int visibleCount) const;
 
     struct Impl;
     std::unique_ptr<Impl> d;

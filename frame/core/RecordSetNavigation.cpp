@@ -152,6 +152,8 @@ bool RecordSet::locateMatching(const QList<int> &fieldIndexes, const QVariantLis
         const int storage = d->storageAt(row, m_filtered);
         if (hashes && (*hashes)[size_t(storage)] != wantedHash)
             continue;
+        if (!hashes)
+            prefetchCells(row, lead, count);
         const Row &cells = d->records[size_t(storage)].cells;
         bool all = true;
         for (qsizetype i = 0; all && i < fieldIndexes.size(); ++i) {
