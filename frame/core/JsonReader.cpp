@@ -97,8 +97,17 @@ void throwJsonError(const QString &message)
 dom::element parseJson(QByteArrayView json)
 {
     thread_local dom::parser parser;
+    // simdjson reads a little past the end; one padded buffer per thread, grown as
+    // needed, saves mapping fresh pages for every large body.
+    thread_local std::vector<char> padded;
+    const size_t size = size_t(json.size());
+    if (padded.size() < size + simdjson::SIMDJSON_PADDING)
+        padded.resize(size + simdjson::SIMDJSON_PADDING);
+    if (size > 0)
+        std::memcpy(padded.data(), json.data(), size);
+    std::memset(padded.data() + size, 0, simdjson::SIMDJSON_PADDING);
     dom::element root;
-    const auto error = parser.parse(json.data(), size_t(json.size())).get(root);
+    const auto error = parser.parse(padded.data(), size, false).get(root);
     if (error != simdjson::SUCCESS)
         throwJsonError(u"O texto recebido não é um JSON válido (%1)."_s.arg(
             QString::fromLatin1(simdjson::error_message(error))));
