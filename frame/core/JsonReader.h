@@ -48,5 +48,6 @@ private:
 simdjson::dom::element parseJson(QByteArrayView json);
 
 [[noreturn]] void throwJsonError(const QString &message);
+QString textOfUtf8(std::string_view text);
 
 }  // namespace frame
