@@ -58,7 +58,6 @@ void RecordSet::beginNewRow(int storageIndex)
         fire(m_events.onNewRecord);
     } catch (...) {
         dropPendingRow();
-        setState(State::Browse);
         throw;
     }
     d->modified = false;  // values given by the new-record event do not make it "written"
@@ -79,6 +78,8 @@ void RecordSet::dropPendingRow()
     const int count = d->visibleCount(m_filtered);
     d->current = count == 0 ? -1 : qMin(position, count - 1);
     d->bof = d->eof = count == 0;
+    // Browse before anyone hears of it: listeners read fields, and the buffer is gone.
+    setState(State::Browse);
     Q_EMIT rowRemoved(position);
     Q_EMIT currentChanged();
 }
@@ -138,9 +139,9 @@ void RecordSet::cancel()
     } else {
         d->buffer.clear();
         d->modified = false;
+        setState(State::Browse);
         Q_EMIT rowChanged(d->current);
     }
-    setState(State::Browse);
     fire(m_events.afterCancel);
 }
 

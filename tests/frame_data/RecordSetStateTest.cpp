@@ -303,3 +303,29 @@ TEST_F(RecordSetTest, DetachedHandlersComeBackOnEveryExit)
     set.cancel();
     EXPECT_EQ(log, (QStringList{u"beforeCancel"_s, u"afterCancel"_s}));
 }
+
+// Views and data-source handlers read the current row from every signal; a cancel must
+// already be back in browse when it tells them.
+TEST_F(RecordSetTest, CancelSignalsSeeTheRestoredRow)
+{
+    QStringList seen;
+    const auto read = [&] {
+        seen << set.state() + u':' + (set.isEmpty() ? QString() : set.fieldText(u"NM"_s));
+    };
+    QObject::connect(&set, &RecordSet::rowChanged, &set, read);
+    QObject::connect(&set, &RecordSet::rowRemoved, &set, read);
+    QObject::connect(&set, &RecordSet::currentChanged, &set, read);
+
+    set.setRecNo(2);
+    set.edit();
+    write(set, "NM", u"mudado"_s);
+    seen.clear();
+    set.cancel();
+    EXPECT_EQ(seen, QStringList{u"browse:beta"_s});
+
+    set.append();
+    write(set, "NM", u"novo"_s);
+    seen.clear();
+    set.cancel();
+    EXPECT_EQ(seen, (QStringList{u"browse:Gama"_s, u"browse:Gama"_s}));
+}
