@@ -48,6 +48,9 @@ int runDesktop(host::HostSession &session, frame::QtInteraction &interaction)
     try {
         session.startServices();
         session.window().show();
+        // Screens start their work on activation; ask for it rather than rely on a
+        // window manager to grant it.
+        session.window().activateWindow();
         session.loadPackage();
     } catch (const std::exception &e) {
         interaction.showMessage(frame::Interaction::Icon::Error, QString::fromUtf8(e.what()));

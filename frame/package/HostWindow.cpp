@@ -39,6 +39,8 @@ void showChild(QWidget *form)
         sub->setAttribute(Qt::WA_DeleteOnClose);
         QObject::connect(form, &QObject::destroyed, sub, &QWidget::close);
         QObject::connect(form, &QWidget::windowTitleChanged, sub, &QWidget::setWindowTitle);
+        // The forms' own hints are small; a list screen wants most of the host's area.
+        sub->resize(sub->size().expandedTo(mdi->viewport()->size() * 0.9));
     }
     form->show();
     if (sub) {
