@@ -23,19 +23,6 @@ QString cellPlace(qsizetype rowNo, const FieldDef &field)
     return u"A linha %1 do pacote, no campo \"%2\","_s.arg(rowNo + 1).arg(field.name);
 }
 
-QString kindName(FieldType type)
-{
-    switch (type) {
-        case FieldType::String:
-            return u"texto"_s;
-        case FieldType::DateTime:
-            return u"data e hora"_s;
-        case FieldType::Double:
-            return u"número"_s;
-    }
-    return QString();
-}
-
 dom::object objectOrThrow(dom::element element, const QString &what)
 {
     dom::object object;
@@ -150,7 +137,7 @@ QVariant JsonReader::readCell(dom::element element, const FieldDef &field, qsize
             break;
     }
     throwJsonError(u"%1 deveria ter um valor do tipo %2."_s.arg(cellPlace(rowNo, field),
-                                                                kindName(field.type)));
+                                                                fieldTypeName(field.type)));
 }
 
 Row JsonReader::readRow(dom::element element, const QList<FieldDef> &fields, qsizetype rowNo)

@@ -49,6 +49,19 @@ bool operator==(const DeltaPacket &a, const DeltaPacket &b)
                                               b.changes.end(), changesEqual);
 }
 
+QString fieldTypeName(FieldType type)
+{
+    switch (type) {
+        case FieldType::String:
+            return QStringLiteral("texto");
+        case FieldType::DateTime:
+            return QStringLiteral("data e hora");
+        case FieldType::Double:
+            return QStringLiteral("número");
+    }
+    return QString();
+}
+
 bool isNullCell(const QVariant &cell)
 {
     if (!cell.isValid())

@@ -52,6 +52,9 @@ struct DeltaPacket
     friend bool operator==(const DeltaPacket &, const DeltaPacket &);
 };
 
+// Portuguese name of a field type, for messages.
+QString fieldTypeName(FieldType type);
+
 bool cellsEqual(const QVariant &a, const QVariant &b);
 bool isNullCell(const QVariant &cell);  // invalid, or an invalid date
 

@@ -10,19 +10,6 @@ namespace frame {
 
 namespace {
 
-QString typeText(FieldType type)
-{
-    switch (type) {
-        case FieldType::String:
-            return u"texto"_s;
-        case FieldType::DateTime:
-            return u"data e hora"_s;
-        case FieldType::Double:
-            return u"número"_s;
-    }
-    return QString();
-}
-
 int indexOfDef(const QList<FieldDef> &defs, QStringView name)
 {
     for (int i = 0; i < defs.size(); ++i) {
@@ -129,8 +116,8 @@ void RecordSet::checkDeclaredTypes(const QList<FieldDef> &packetFields) const
         if (column >= 0 && packetFields.at(column).type != f->type())
             throw std::invalid_argument(
                 u"O campo \"%1\" de %2 é do tipo %3, mas os dados o trazem como %4."_s
-                    .arg(f->fieldName(), objectName(), typeText(f->type()),
-                         typeText(packetFields.at(column).type))
+                    .arg(f->fieldName(), objectName(), fieldTypeName(f->type()),
+                         fieldTypeName(packetFields.at(column).type))
                     .toStdString());
     }
 }

@@ -184,7 +184,7 @@ private:
     bool locateMatching(const QList<int> &fieldIndexes, const QVariantList &values,
                         bool caseInsensitive);
     void beginNewRow(int storageIndex);
-    void dropPendingRow();
+    void eraseCurrentRow();
     void commitBuffer();
     Row projected(const Row &cells) const;
     void renameFields();

@@ -57,7 +57,7 @@ void RecordSet::beginNewRow(int storageIndex)
     try {
         fire(m_events.onNewRecord);
     } catch (...) {
-        dropPendingRow();
+        eraseCurrentRow();
         throw;
     }
     d->modified = false;  // values given by the new-record event do not make it "written"
@@ -66,7 +66,9 @@ void RecordSet::beginNewRow(int storageIndex)
     fire(m_events.afterScroll);
 }
 
-void RecordSet::dropPendingRow()
+// Takes the current row out and moves to its neighbour. Listeners read fields, and the
+// editing buffer goes with the row, so they hear of it only once the set is in browse.
+void RecordSet::eraseCurrentRow()
 {
     const int storage = currentStorage();
     const int position = d->current;
@@ -78,7 +80,6 @@ void RecordSet::dropPendingRow()
     const int count = d->visibleCount(m_filtered);
     d->current = count == 0 ? -1 : qMin(position, count - 1);
     d->bof = d->eof = count == 0;
-    // Browse before anyone hears of it: listeners read fields, and the buffer is gone.
     setState(State::Browse);
     Q_EMIT rowRemoved(position);
     Q_EMIT currentChanged();
@@ -135,7 +136,7 @@ void RecordSet::cancel()
         return;
     fire(m_events.beforeCancel);
     if (m_state == State::Insert) {
-        dropPendingRow();
+        eraseCurrentRow();
     } else {
         d->buffer.clear();
         d->modified = false;
@@ -158,21 +159,10 @@ void RecordSet::remove()
     fire(m_events.beforeDelete);
     fire(m_events.beforeScroll);
     const int storage = currentStorage();
-    const int position = d->current;
     const Impl::Record &record = d->records[size_t(storage)];
     if (!record.inserted)
         d->removed.append({record.base, record.order ? record.order : d->nextOrder++, storage});
-    d->records.erase(d->records.begin() + storage);
-    touchRows();
-    d->buffer.clear();
-    d->modified = false;
-    rebuildVisible();
-    const int count = d->visibleCount(m_filtered);
-    d->current = count == 0 ? -1 : qMin(position, count - 1);
-    d->bof = d->eof = count == 0;
-    setState(State::Browse);
-    Q_EMIT rowRemoved(position);
-    Q_EMIT currentChanged();
+    eraseCurrentRow();
     fire(m_events.afterDelete);
     fire(m_events.afterScroll);
 }

@@ -30,20 +30,6 @@ QString kindName(ScriptedInteraction::Kind kind)
     }
 }
 
-Interaction::Icon iconOf(int type)
-{
-    switch (type) {
-        case MsgType::Warning:
-            return Interaction::Icon::Warning;
-        case MsgType::Error:
-            return Interaction::Icon::Error;
-        case MsgType::Confirmation:
-            return Interaction::Icon::Question;
-        default:
-            return Interaction::Icon::Information;
-    }
-}
-
 // The answer nobody would regret: no for yes/no, cancel where there is one.
 int safeButton(int buttons)
 {
@@ -169,7 +155,7 @@ int ScriptedInteraction::showMsg(const QString &text, int type, int buttons)
         Answer answer;
         code = take(Kind::MsgBox, text, answer) ? answer.code : safeButton(buttons);
     }
-    record(Kind::MsgBox, iconOf(type), text, code);
+    record(Kind::MsgBox, iconOfMsgType(type), text, code);
     return code;
 }
 
@@ -177,7 +163,7 @@ int ScriptedInteraction::msgAlertEx(const QString &text, int type, const QString
 {
     Answer answer;
     const int code = take(Kind::AlertEx, text, answer) ? answer.code : MsgResult::Closed;
-    record(Kind::AlertEx, iconOf(type), text, code);
+    record(Kind::AlertEx, iconOfMsgType(type), text, code);
     return code;
 }
 

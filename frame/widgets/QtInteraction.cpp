@@ -38,20 +38,6 @@ BoxLook lookOf(Interaction::Icon icon)
     return {QMessageBox::Information, QStringLiteral("Informação")};
 }
 
-Interaction::Icon iconOfType(int type)
-{
-    switch (type) {
-        case MsgType::Warning:
-            return Interaction::Icon::Warning;
-        case MsgType::Error:
-            return Interaction::Icon::Error;
-        case MsgType::Confirmation:
-            return Interaction::Icon::Question;
-        default:
-            return Interaction::Icon::Information;
-    }
-}
-
 // Standard buttons of a MsgButtons code, each with its result code and Portuguese text.
 struct BoxButton
 {
@@ -176,13 +162,13 @@ bool QtInteraction::askYesNo(const QString &text)
 
 int QtInteraction::showMsg(const QString &text, int type, int buttons)
 {
-    return runBox(mainWindow(), iconOfType(type), text, buttons);
+    return runBox(mainWindow(), iconOfMsgType(type), text, buttons);
 }
 
 int QtInteraction::msgAlertEx(const QString &text, int type, const QStringList &captions,
                               int defaultIndex)
 {
-    const BoxLook look = lookOf(iconOfType(type));
+    const BoxLook look = lookOf(iconOfMsgType(type));
     QMessageBox box(look.icon, look.caption, text, QMessageBox::NoButton, mainWindow());
     box.setObjectName(QStringLiteral("msgAlertEx"));
     QList<QPushButton *> buttons;
