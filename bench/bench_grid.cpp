@@ -7,7 +7,9 @@
 #include "frame/widgets/DbGrid.h"
 
 #include <QApplication>
+
 #include <QKeyEvent>
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -87,10 +89,14 @@ struct Screen
     }
 };
 
+// Widgets must go before the application does, so main() ends the screen itself.
+std::unique_ptr<Screen> theScreen;
+
 Screen &screen()
 {
-    static Screen s;
-    return s;
+    if (!theScreen)
+        theScreen = std::make_unique<Screen>();
+    return *theScreen;
 }
 
 void BM_LoadIntoBoundGrid(benchmark::State &state)
@@ -148,6 +154,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    theScreen.reset();
     benchmark::Shutdown();
     return 0;
 }
