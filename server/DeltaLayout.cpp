@@ -50,12 +50,12 @@ const ColumnSpec *TableSpec::column(const QString &field) const
     return nullptr;
 }
 
-DeltaLayout::DeltaLayout(const QString &method, const TableSpec &spec,
+DeltaLayout::DeltaLayout(const QString &method, const TableSpec &table,
                          const frame::DeltaPacket &delta)
-    : m_method(method), m_spec(spec)
+    : m_method(method), m_table(table)
 {
     for (const frame::FieldDef &f : delta.fields) {
-        const ColumnSpec *c = spec.column(f.name);
+        const ColumnSpec *c = table.column(f.name);
         if (!c)
             refuse(u"o campo \"%1\" não pertence a esta tabela"_s.arg(f.name));
         if (c->type != f.type) {
@@ -66,7 +66,7 @@ DeltaLayout::DeltaLayout(const QString &method, const TableSpec &spec,
             refuse(u"o campo \"%1\" aparece mais de uma vez"_s.arg(f.name));
         m_columns.append(c);
     }
-    for (const QString &key : spec.keyFields) {
+    for (const QString &key : table.keyFields) {
         if (indexOf(key) < 0)
             refuse(u"falta o campo chave \"%1\""_s.arg(key));
     }
@@ -82,7 +82,7 @@ void DeltaLayout::refuse(const QString &why) const
 {
     throw ParamsError(
         u"As alterações enviadas a %1 não correspondem à tabela %2: %3. Nada foi gravado."_s.arg(
-            m_method, m_spec.table, why));
+            m_method, m_table.table, why));
 }
 
 void DeltaLayout::checkRow(const frame::Row &row) const

@@ -8,13 +8,13 @@
 namespace server {
 
 // The fields of one delta matched against a TableSpec: for every delta field its column
-// spec, in delta order. Building it checks that the delta fits the table (fields known, of
+// table, in delta order. Building it checks that the delta fits the table (fields known, of
 // the same type, not repeated, every key present, every row the right width and every
 // cell of its field's type) and throws ParamsError otherwise, before anything is written.
 class DeltaLayout final
 {
 public:
-    DeltaLayout(const QString &method, const TableSpec &spec, const frame::DeltaPacket &delta);
+    DeltaLayout(const QString &method, const TableSpec &table, const frame::DeltaPacket &delta);
 
     qsizetype size() const { return m_columns.size(); }
     const ColumnSpec &column(qsizetype i) const { return *m_columns.at(i); }
@@ -29,7 +29,7 @@ private:
     void checkRow(const frame::Row &row) const;
 
     QString m_method;
-    const TableSpec &m_spec;
+    const TableSpec &m_table;
     QList<const ColumnSpec *> m_columns;
 };
 

@@ -20,8 +20,8 @@ namespace {
 class Applier final
 {
 public:
-    Applier(MethodContext &ctx, const TableSpec &spec, const frame::DeltaPacket &delta)
-        : m_ctx(ctx), m_spec(spec), m_layout(ctx.method, spec, delta)
+    Applier(MethodContext &ctx, const TableSpec &table, const frame::DeltaPacket &delta)
+        : m_ctx(ctx), m_table(table), m_layout(ctx.method, table, delta)
     {
         checkSpec();
     }
@@ -48,8 +48,8 @@ public:
 private:
     void checkSpec() const
     {
-        for (const QString &key : m_spec.keyFields) {
-            const ColumnSpec *c = m_spec.column(key);
+        for (const QString &key : m_table.keyFields) {
+            const ColumnSpec *c = m_table.column(key);
             if (!c || c->column.isEmpty())
                 throw std::logic_error("a key field is not a stored column");
         }
@@ -66,17 +66,18 @@ private:
                 binds.append(sqlFromCell(row.at(i), m_layout.column(i).type));
             }
         }
-        for (const GeneratedKey &g : m_spec.generated) {
+        for (const GeneratedKey &g : m_table.generated) {
             if (m_layout.indexOf(g.field) < 0) {
-                const ColumnSpec *c = m_spec.column(g.field);
+                const ColumnSpec *c = m_table.column(g.field);
                 columns.append(c->column);
                 binds.append(sqlFromCell(m_generated.value(g.field.toUpper()), c->type));
             }
         }
         const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
-            m_spec.table, columns.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s));
+            m_table.table, columns.join(u", "_s),
+            QStringList(columns.size(), u"?"_s).join(u", "_s));
         exec(m_ctx.db, sql, binds);
-        writeAudit(m_ctx, m_spec.table, keyJson(row), 'I', {}, m_layout.storedJson(row));
+        writeAudit(m_ctx, m_table.table, keyJson(row), 'I', {}, m_layout.storedJson(row));
         return returnedKey(row);
     }
 
@@ -84,7 +85,7 @@ private:
     void assignKeys(frame::Row &row)
     {
         m_generated = m_layout.values(row);
-        for (const GeneratedKey &g : m_spec.generated) {
+        for (const GeneratedKey &g : m_table.generated) {
             const QString name = g.field.toUpper();
             const QVariant sent = m_generated.value(name);
             if (!g.always && !sent.isNull() && !sent.toString().isEmpty())
@@ -108,11 +109,11 @@ private:
             }
         }
         const QString sql =
-            u"UPDATE %1 SET %2 WHERE %3"_s.arg(m_spec.table, sets.join(u", "_s), where(oldRow));
+            u"UPDATE %1 SET %2 WHERE %3"_s.arg(m_table.table, sets.join(u", "_s), where(oldRow));
         QSqlQuery query = exec(m_ctx.db, sql, binds + keyBinds(oldRow));
         if (query.numRowsAffected() != 1)
             throw ConflictError();
-        writeAudit(m_ctx, m_spec.table, keyJson(newRow), 'U', m_layout.storedJson(oldRow),
+        writeAudit(m_ctx, m_table.table, keyJson(newRow), 'U', m_layout.storedJson(oldRow),
                    m_layout.storedJson(newRow));
         return returnedKey(newRow);
     }
@@ -120,11 +121,11 @@ private:
     void remove(const frame::Row &oldRow)
     {
         lockUnchanged(oldRow);
-        const QString sql = u"DELETE FROM %1 WHERE %2"_s.arg(m_spec.table, where(oldRow));
+        const QString sql = u"DELETE FROM %1 WHERE %2"_s.arg(m_table.table, where(oldRow));
         QSqlQuery query = exec(m_ctx.db, sql, keyBinds(oldRow));
         if (query.numRowsAffected() != 1)
             throw ConflictError();
-        writeAudit(m_ctx, m_spec.table, keyJson(oldRow), 'D', m_layout.storedJson(oldRow), {});
+        writeAudit(m_ctx, m_table.table, keyJson(oldRow), 'D', m_layout.storedJson(oldRow), {});
     }
 
     // The stored row must still hold what the client loaded; PostgreSQL also locks it
@@ -139,17 +140,17 @@ private:
                 fields.append(i);
             }
         }
-        QString sql =
-            u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns.join(u", "_s), m_spec.table, where(oldRow));
+        QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns.join(u", "_s), m_table.table,
+                                                          where(oldRow));
         if (m_ctx.db.driverName() == u"QPSQL"_s)
             sql += u" FOR UPDATE"_s;
         QSqlQuery query = exec(m_ctx.db, sql, keyBinds(oldRow));
         if (!query.next())
             throw ConflictError();
         for (qsizetype c = 0; c < fields.size(); ++c) {
-            const ColumnSpec &spec = m_layout.column(fields.at(c));
-            const QVariant stored = cellFromSql(query.value(int(c)), spec.type);
-            if (!sameCell(stored, oldRow.at(fields.at(c)), spec.type))
+            const ColumnSpec &column = m_layout.column(fields.at(c));
+            const QVariant stored = cellFromSql(query.value(int(c)), column.type);
+            if (!sameCell(stored, oldRow.at(fields.at(c)), column.type))
                 throw ConflictError();
         }
         if (query.next())
@@ -160,8 +161,8 @@ private:
     QString where(const frame::Row &row) const
     {
         QStringList terms;
-        for (const QString &key : m_spec.keyFields) {
-            const QString column = m_spec.column(key)->column;
+        for (const QString &key : m_table.keyFields) {
+            const QString column = m_table.column(key)->column;
             terms.append(row.at(m_layout.indexOf(key)).isNull() ? column + u" IS NULL"_s
                                                                 : column + u" = ?"_s);
         }
@@ -171,10 +172,10 @@ private:
     QVariantList keyBinds(const frame::Row &row) const
     {
         QVariantList binds;
-        for (const QString &key : m_spec.keyFields) {
+        for (const QString &key : m_table.keyFields) {
             const QVariant &cell = row.at(m_layout.indexOf(key));
             if (!cell.isNull())
-                binds.append(sqlFromCell(cell, m_spec.column(key)->type));
+                binds.append(sqlFromCell(cell, m_table.column(key)->type));
         }
         return binds;
     }
@@ -182,7 +183,7 @@ private:
     QJsonObject keyJson(const frame::Row &row) const
     {
         QJsonObject key;
-        for (const QString &field : m_spec.keyFields) {
+        for (const QString &field : m_table.keyFields) {
             const qsizetype i = m_layout.indexOf(field);
             key.insert(m_layout.column(i).field, jsonCell(row.at(i), m_layout.column(i).type));
         }
@@ -191,25 +192,25 @@ private:
 
     QString returnedKey(const frame::Row &row) const
     {
-        if (m_spec.returnedKey.isEmpty())
+        if (m_table.returnedKey.isEmpty())
             return {};
-        if (const qsizetype i = m_layout.indexOf(m_spec.returnedKey); i >= 0)
+        if (const qsizetype i = m_layout.indexOf(m_table.returnedKey); i >= 0)
             return cellText(row.at(i), m_layout.column(i).type);
-        const ColumnSpec *c = m_spec.column(m_spec.returnedKey);
+        const ColumnSpec *c = m_table.column(m_table.returnedKey);
         return c ? cellText(m_generated.value(c->field.toUpper()), c->type) : QString();
     }
 
     MethodContext &m_ctx;
-    const TableSpec &m_spec;
+    const TableSpec &m_table;
     DeltaLayout m_layout;
     RowValues m_generated;  // the last inserted row by field, with its assigned keys
 };
 
 }  // namespace
 
-QString applyDelta(MethodContext &ctx, const TableSpec &spec, const frame::DeltaPacket &delta)
+QString applyDelta(MethodContext &ctx, const TableSpec &table, const frame::DeltaPacket &delta)
 {
-    Applier applier(ctx, spec, delta);
+    Applier applier(ctx, table, delta);
     return applier.apply(delta);
 }
 

@@ -52,12 +52,12 @@ struct TableSpec
 
 // Applies every change of the delta to the table, in order, inside the request's
 // transaction; writes one AUDITLOG row per change.
-// - Every delta field must be a field of the spec with the same type, and every key field
+// - Every delta field must be a field of the table with the same type, and every key field
 //   must be present; otherwise ParamsError, before anything is written.
 // - An update or delete whose stored row no longer holds the `old` values of the stored
 //   columns (NULL-safe, doubles exactly) throws ConflictError.
 // Returns returnedKey's value of the last inserted or updated row as text (empty when the
-// spec has none or the delta only deletes). The caller's transaction makes it all or none.
-QString applyDelta(MethodContext &ctx, const TableSpec &spec, const frame::DeltaPacket &delta);
+// table has none or the delta only deletes). The caller's transaction makes it all or none.
+QString applyDelta(MethodContext &ctx, const TableSpec &table, const frame::DeltaPacket &delta);
 
 }  // namespace server

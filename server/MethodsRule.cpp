@@ -76,7 +76,7 @@ const QList<frame::FieldDef> &ruleFields()
 
 const TableSpec &ruleTableSpec()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec table = [] {
         TableSpec s;
         s.table = QStringLiteral("REGRAFISCAL");
         for (const frame::FieldDef &f : ruleFields()) {
@@ -92,7 +92,7 @@ const TableSpec &ruleTableSpec()
         s.returnedKey = QStringLiteral("CDREGRAFISC");
         return s;
     }();
-    return spec;
+    return table;
 }
 
 QString nextFreeRuleCode(MethodContext &ctx)

@@ -31,7 +31,7 @@ namespace {
 // Rules as the rule list sends them: NMGRUPIMPOSTO is a looked-up name, not a column.
 const server::TableSpec &ruleSpec()
 {
-    static const server::TableSpec spec{
+    static const server::TableSpec table{
         u"REGRAFISCAL"_s,
         {{u"CDREGRAFISC"_s, u"CDREGRAFISC"_s, FieldType::String},
          {u"NMREGRAFISC"_s, u"NMREGRAFISC"_s, FieldType::String},
@@ -40,13 +40,13 @@ const server::TableSpec &ruleSpec()
         {u"CDREGRAFISC"_s},
         {},
         u"CDREGRAFISC"_s};
-    return spec;
+    return table;
 }
 
 // Default tax details: the server numbers them within its sequence.
 const server::TableSpec &detailSpec()
 {
-    static const server::TableSpec spec{
+    static const server::TableSpec table{
         u"DADOSFISCPADRAO"_s,
         {{u"CDREGRAFISC"_s, u"CDREGRAFISC"_s, FieldType::String},
          {u"CDIMPOSTO"_s, u"CDIMPOSTO"_s, FieldType::String},
@@ -59,7 +59,7 @@ const server::TableSpec &detailSpec()
               return db::tenDigits(db::nextKey(ctx.db, db::keys::detailSequence()));
           }}},
         u"NRSEQDADOSFISC"_s};
-    return spec;
+    return table;
 }
 
 server::MethodTable resolverTable()
