@@ -147,6 +147,13 @@ bool RecordSet::locateMatching(const QList<int> &fieldIndexes, const QVariantLis
     const std::vector<size_t> *hashes =
         leadField->isCalculated() ? nullptr : keyHashes(lead, folded);
     const size_t wantedHash = cellHash(wanted.at(0), leadField->type(), folded);
+    // Without hashes, most rows are turned away on the lead text alone, before the full
+    // comparison of every field.
+    const QMetaType textType = QMetaType::fromType<QString>();
+    const QString *wantedText =
+        !hashes && leadField->type() == FieldType::String && wanted.at(0).metaType() == textType
+            ? static_cast<const QString *>(wanted.at(0).constData())
+            : nullptr;
     const int count = d->visibleCount(m_filtered);
     for (int row = 0; row < count; ++row) {
         const int storage = d->storageAt(row, m_filtered);
@@ -155,6 +162,15 @@ bool RecordSet::locateMatching(const QList<int> &fieldIndexes, const QVariantLis
         if (!hashes)
             prefetchCells(row, lead, count);
         const Row &cells = d->records[size_t(storage)].cells;
+        if (wantedText) {
+            const QVariant &leadCell = cells.at(lead);
+            if (leadCell.metaType() == textType) {
+                const QString &text = *static_cast<const QString *>(leadCell.constData());
+                // Simple case folding keeps lengths, so differing lengths never match.
+                if (text.size() != wantedText->size() || (!caseInsensitive && text != *wantedText))
+                    continue;
+            }
+        }
         bool all = true;
         for (qsizetype i = 0; all && i < fieldIndexes.size(); ++i) {
             const int f = fieldIndexes.at(i);
