@@ -89,14 +89,16 @@ void DeactiveShowAvi()
     Interaction::instance().busyOff();
 }
 
-BusyScope::BusyScope(int kind, const QString &text)
+BusyScope::BusyScope(int kind, const QString &text) : m_on(kind >= 0)
 {
-    ActiveShowAvi(nullptr, kind, text);
+    if (m_on)
+        ActiveShowAvi(nullptr, kind, text);
 }
 
 BusyScope::~BusyScope()
 {
-    DeactiveShowAvi();
+    if (m_on)
+        DeactiveShowAvi();
 }
 
 }  // namespace frame

@@ -45,7 +45,8 @@ int MsgAlertEx(const QString &text, int type, const QStringList &captions, int h
 void ActiveShowAvi(QWidget *form, int kind, const QString &text = QString());
 void DeactiveShowAvi();
 
-// ActiveShowAvi for a scope: hidden on every way out, exceptions included.
+// ActiveShowAvi for a scope: hidden on every way out, exceptions included. A negative kind
+// shows nothing (loads that run without an indicator).
 class BusyScope
 {
 public:
@@ -53,6 +54,9 @@ public:
     ~BusyScope();
     BusyScope(const BusyScope &) = delete;
     BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    bool m_on;
 };
 
 }  // namespace frame

@@ -2,6 +2,7 @@
 
 #include "frame/core/CheckResultServ.h"
 #include "frame/core/Interaction.h"
+#include "frame/core/Lookups.h"
 #include "frame/core/MensErro.h"
 #include "frame/core/NetConnection.h"
 #include "frame/core/RecordSet.h"
@@ -11,27 +12,6 @@ using namespace Qt::StringLiterals;
 namespace frame {
 
 namespace {
-
-// Shows the busy indicator for a scope; hidden again on every exit path.
-class BusyScope final
-{
-public:
-    BusyScope(int kind, const QString &text) : m_on(kind >= 0)
-    {
-        if (m_on)
-            Interaction::instance().busyOn(kind, text);
-    }
-    ~BusyScope()
-    {
-        if (m_on)
-            Interaction::instance().busyOff();
-    }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    bool m_on;
-};
 
 Value callChecked(NetConnection &net, const QString &method, const ValueList &args, int kind)
 {

@@ -1,8 +1,8 @@
 #include "frame/widgets/BtnPesquisa.h"
 
+#include "frame/core/Dispatch.h"
 #include "frame/core/Lookups.h"
 #include "frame/core/Query.h"
-#include "frame/widgets/Guarded.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +39,7 @@ RecordSet *BtnPesquisa::source() const
 bool BtnPesquisa::pesquisar()
 {
     bool chosen = false;
-    guardedCall(objectName() + u".Pesquisar"_s, [this, &chosen] {
+    guarded(objectName() + u".Pesquisar"_s, [this, &chosen] {
         if (OnBeforePesq)
             OnBeforePesq();
         if (m_query) {

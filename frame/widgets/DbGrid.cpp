@@ -1,12 +1,12 @@
 #include "frame/widgets/DbGrid.h"
 
 #include "frame/core/DataSource.h"
+#include "frame/core/Dispatch.h"
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/CellEditor.h"
 #include "frame/widgets/DbGridDelegate.h"
 #include "frame/widgets/DbGridModel.h"
-#include "frame/widgets/Guarded.h"
 
 #include <QHeaderView>
 
@@ -51,7 +51,7 @@ DbGrid::~DbGrid()
 
 bool DbGrid::call(const QString &what, const std::function<void()> &fn)
 {
-    return guardedCall(objectName() + u'.' + what, fn);
+    return guarded(objectName() + u'.' + what, fn);
 }
 
 void DbGrid::setDataSource(DataSource *source)

@@ -1,10 +1,10 @@
 #include "frame/widgets/DbGridDelegate.h"
 
+#include "frame/core/Dispatch.h"
 #include "frame/core/Field.h"
 #include "frame/widgets/CellEditor.h"
 #include "frame/widgets/DbGrid.h"
 #include "frame/widgets/DbGridModel.h"
-#include "frame/widgets/Guarded.h"
 #include "frame/widgets/MaskEdit.h"
 
 #include <QBitmap>
@@ -108,8 +108,7 @@ void DbGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         return model->rawValue(row, name);
     };
     painter->save();
-    guardedCall(m_grid->objectName() + u".OnDrawColumnCell"_s,
-                [&] { m_grid->OnDrawColumnCell(info); });
+    guarded(m_grid->objectName() + u".OnDrawColumnCell"_s, [&] { m_grid->OnDrawColumnCell(info); });
     painter->restore();
 }
 

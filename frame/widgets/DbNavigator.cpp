@@ -1,9 +1,9 @@
 #include "frame/widgets/DbNavigator.h"
 
 #include "frame/core/DataSource.h"
+#include "frame/core/Dispatch.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/GridRoutines.h"
-#include "frame/widgets/Guarded.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -58,7 +58,7 @@ void DbNavigator::move(const QString &what, const std::function<void()> &step)
     RecordSet *set = m_source ? m_source->dataSet() : nullptr;
     if (!set || !set->isActive() || !CommitFocusedGrid())
         return;
-    guardedCall(what, step);
+    guarded(what, step);
     updateButtons();
 }
 

@@ -1,8 +1,8 @@
 #include "frame/widgets/DialogForm.h"
 
+#include "frame/core/Dispatch.h"
 #include "frame/widgets/FormActions.h"
 #include "frame/widgets/GridRoutines.h"
-#include "frame/widgets/Guarded.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -49,7 +49,7 @@ QToolButton *DialogForm::addButton(const QString &name, const QString &text, con
     const QString context = name + u"Click"_s;
     connect(action, &QAction::triggered, this, [context, handler = std::move(handler)] {
         if (handler && CommitFocusedGrid())
-            guardedCall(context, handler);
+            guarded(context, handler);
     });
     const int at = m_closeButton ? buttonLayout->indexOf(m_closeButton) : buttonLayout->count();
     buttonLayout->insertWidget(at, button);

@@ -1,6 +1,6 @@
 #include "frame/widgets/FormBase.h"
 
-#include "frame/widgets/Guarded.h"
+#include "frame/core/Dispatch.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -66,7 +66,7 @@ void FormBase::setModalResult(int result)
 
 void FormBase::activate()
 {
-    guardedCall(objectName() + u".FormActivate"_s, [this] { FormActivate(); });
+    guarded(objectName() + u".FormActivate"_s, [this] { FormActivate(); });
     Q_EMIT activated();
 }
 
@@ -130,7 +130,7 @@ void FormBase::showEvent(QShowEvent *event)
 void FormBase::closeEvent(QCloseEvent *event)
 {
     CloseAction action = m_defaultClose;
-    const bool ran = guardedCall(objectName() + u".FormClose"_s, [&] { FormClose(action); });
+    const bool ran = guarded(objectName() + u".FormClose"_s, [&] { FormClose(action); });
     if (!ran || action == CloseAction::None) {
         m_modalResult = 0;
         event->ignore();

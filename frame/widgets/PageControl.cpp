@@ -1,6 +1,6 @@
 #include "frame/widgets/PageControl.h"
 
-#include "frame/widgets/Guarded.h"
+#include "frame/core/Dispatch.h"
 
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -101,7 +101,7 @@ void PageControl::userChanged(int index)
         return;
     if (OnChanging && m_shown >= 0 && m_shown != index) {
         bool allowed = false;
-        guardedCall(u"OnChanging"_s, [&] { allowed = OnChanging(); });
+        guarded(u"OnChanging"_s, [&] { allowed = OnChanging(); });
         if (!allowed) {
             setCurrentSilently(m_shown);
             return;
@@ -109,7 +109,7 @@ void PageControl::userChanged(int index)
     }
     m_shown = index;
     if (OnChange)
-        guardedCall(u"OnChange"_s, [this] { OnChange(); });
+        guarded(u"OnChange"_s, [this] { OnChange(); });
     Q_EMIT pageChanged();
 }
 

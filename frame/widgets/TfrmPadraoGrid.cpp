@@ -1,6 +1,7 @@
 #include "frame/widgets/TfrmPadraoGrid.h"
 
 #include "frame/core/DataSource.h"
+#include "frame/core/Dispatch.h"
 #include "frame/core/Interaction.h"
 #include "frame/core/MsgCodes.h"
 #include "frame/core/RecordSet.h"
@@ -8,7 +9,6 @@
 #include "frame/widgets/DbNavigator.h"
 #include "frame/widgets/FormActions.h"
 #include "frame/widgets/GridRoutines.h"
-#include "frame/widgets/Guarded.h"
 #include "frame/widgets/PageControl.h"
 
 #include <QAction>
@@ -161,7 +161,7 @@ void TfrmPadraoGrid::connectAction(QAction *action, const QString &handlerName,
         // written before the action looks at the record.
         if (!CommitFocusedGrid())
             return;
-        guardedCall(handlerName, handler);
+        guarded(handlerName, handler);
     });
 }
 
