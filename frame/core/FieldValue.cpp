@@ -10,23 +10,6 @@ namespace frame {
 
 namespace {
 
-bool isNumberType(int typeId)
-{
-    switch (typeId) {
-        case QMetaType::Double:
-        case QMetaType::Float:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::optional<QVariant> toDoubleCell(const QVariant &value)
 {
     if (isNumberType(value.typeId()))
@@ -62,6 +45,23 @@ std::optional<QVariant> toDateCell(const QVariant &value)
 }
 
 }  // namespace
+
+bool isNumberType(int typeId)
+{
+    switch (typeId) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::optional<QVariant> toCell(FieldType type, const QVariant &value)
 {

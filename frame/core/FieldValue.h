@@ -14,6 +14,9 @@ namespace frame {
 // value has no such form.
 std::optional<QVariant> toCell(FieldType type, const QVariant &value);
 
+// Whether a value of this meta type is a number (integers and floating point alike).
+bool isNumberType(int typeId);
+
 // A string cut to at most size characters (code points); size 0 means no limit.
 QString cutToSize(const QString &text, int size);
 

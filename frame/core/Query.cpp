@@ -1,5 +1,7 @@
 #include "frame/core/Query.h"
 
+#include "frame/core/FieldValue.h"
+
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -13,16 +15,9 @@ namespace {
 
 FieldType fieldTypeOf(QMetaType type)
 {
+    if (isNumberType(type.id()))
+        return FieldType::Double;
     switch (type.id()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Float:
-            return FieldType::Double;
         case QMetaType::QDate:
         case QMetaType::QDateTime:
             return FieldType::DateTime;
