@@ -3,24 +3,14 @@
 #include "rules/Cli_vtr80900.h"
 #include "rules/Cli_vtr80907.h"
 
-#include "frame/core/DataSource.h"
-#include "frame/core/DateInput.h"
 #include "frame/core/Lookups.h"
 #include "frame/core/NetConnection.h"
-#include "frame/core/RecordSet.h"
-#include "frame/widgets/DbGrid.h"
 
 #include <QScopeGuard>
 
-using frame::FieldType;
-
 TfrmParamFiscCent::TfrmParamFiscCent(QWidget *parent)
     : frame::TfrmPadraoGrid(QStringLiteral("frmParamFiscCent"), parent),
-      netParamFiscCent(new frame::NetConnection(this)),
-      cdsRegra(new frame::RecordSet(QStringLiteral("cdsRegra"), this)),
-      cdsParametros(new frame::RecordSet(QStringLiteral("cdsParametros"), this)),
-      cdsCadastroCFOP(new frame::RecordSet(QStringLiteral("cdsCadastroCFOP"), this)),
-      cdsParamCST(new frame::RecordSet(QStringLiteral("cdsParamCST"), this))
+      netParamFiscCent(new frame::NetConnection(this))
 {
     setCaption(QStringLiteral("Parametrização Fiscal Centralizada"));
     setScreenCode(QStringLiteral("VTR80900"));
@@ -29,53 +19,14 @@ TfrmParamFiscCent::TfrmParamFiscCent(QWidget *parent)
     setDefaultCloseAction(frame::CloseAction::Free);
     setEscapeCloses(false);
     netParamFiscCent->setObjectName(QStringLiteral("netParamFiscCent"));
-    cdsParametros->addField(QStringLiteral("DTATUAL"), FieldType::DateTime);
-    declareRuleList();
-    declareRuleGrid();
+    buildLayout();
+    wirePages();
+    wireRuleEditing();
+    wireTaxes();
+    wireToolbar();
 }
 
 TfrmParamFiscCent::~TfrmParamFiscCent() = default;
-
-void TfrmParamFiscCent::declareRuleList()
-{
-    struct FieldRow
-    {
-        const char16_t *name;
-        FieldType type;
-        int size;
-        const char16_t *label;
-    };
-    static constexpr FieldRow rows[] = {
-        {u"CDREGRAFISC", FieldType::String, 10, u"Código"},
-        {u"NMREGRAFISC", FieldType::String, 50, u"Nome"},
-        {u"CDGRUPIMPOSTO", FieldType::String, 10, u"Agrup. Impostos"},
-        {u"NMGRUPIMPOSTO", FieldType::String, 30, u"Nome Agrup. Impostos"},
-        {u"DSMENSREGRAFISC", FieldType::String, 150, u"Observação"},
-        {u"DTVALREGRAFISC", FieldType::DateTime, 0, u"Validade Inicial"},
-        {u"IDUTGRUPOFISCAL", FieldType::String, 1, u"Utiliza Grupo Fiscal?"},
-        {u"IDATIVREGRAFISC", FieldType::String, 1, u"Ativa"},
-    };
-    for (const FieldRow &row : rows) {
-        frame::Field *field = cdsRegra->addField(QString::fromUtf16(row.name), row.type, row.size);
-        field->setDisplayLabel(QString::fromUtf16(row.label));
-    }
-    frame::DateMask(*cdsRegra->fieldByName(u"DTVALREGRAFISC"));
-}
-
-void TfrmParamFiscCent::declareRuleGrid()
-{
-    dtsPadrao->setDataSet(cdsRegra);
-    auto column = [](const char *name, bool readOnly = false) {
-        frame::GridColumn c;
-        c.fieldName = QString::fromLatin1(name);
-        c.readOnly = readOnly;
-        return c;
-    };
-    dbgPadrao->setColumns({column("CDREGRAFISC"), column("NMREGRAFISC"), column("CDGRUPIMPOSTO"),
-                           column("NMGRUPIMPOSTO", true), column("DTVALREGRAFISC"),
-                           column("IDUTGRUPOFISCAL"), column("DSMENSREGRAFISC"),
-                           column("IDATIVREGRAFISC", true)});
-}
 
 void TfrmParamFiscCent::FormCreate()
 {
@@ -99,6 +50,7 @@ void TfrmParamFiscCent::FormActivate()
         return;
     m_inFirstActivation = true;
     const auto done = qScopeGuard([this] { m_inFirstActivation = false; });
+    prepareFirstActivation();
     Cli_vtr80907::CriaFiltroRegraFiscal();
     m_firstActivation = false;
 }

@@ -2,13 +2,30 @@
 
 #include "frame/widgets/TfrmPadraoGrid.h"
 
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QMenu;
+class QToolButton;
+
 namespace frame {
+class DataSource;
+class DbGrid;
+class DbText;
 class NetConnection;
+class PageControl;
+class Query;
 class RecordSet;
 }  // namespace frame
 
-// "Parametrização Fiscal Centralizada" (VTR80900): the rule list and the single
+// "Parametrização Fiscal Centralizada" (VTR80900): the rule list above, the selected
+// rule's taxes, tax details, CFOPs, fiscal groups and messages below, and the single
 // connection to the application server that every screen of the package uses.
+//
+// The handlers are split by area over several files (TfrmParamFiscCent*.cpp); the
+// components are public because the secondary screens read and drive them.
 class TfrmParamFiscCent final : public frame::TfrmPadraoGrid
 {
     Q_OBJECT
@@ -18,13 +35,180 @@ public:
 
     frame::NetConnection *netParamFiscCent = nullptr;
 
+    // ---- Record sets -------------------------------------------------------------------
     frame::RecordSet *cdsRegra = nullptr;  // the rule list of dbgPadrao
     frame::RecordSet *cdsParametros = nullptr;
     frame::RecordSet *cdsCadastroCFOP = nullptr;
     frame::RecordSet *cdsParamCST = nullptr;
+    frame::RecordSet *cdsVdRegra = nullptr;
+    frame::RecordSet *cdsAgrupImpostos = nullptr;
+    frame::RecordSet *cdsVdAgrupImpostos = nullptr;
+    frame::RecordSet *cdsVinculoFiscal = nullptr;
+    frame::RecordSet *cdsConsultaErroRegraFiscal = nullptr;
+    frame::RecordSet *cdsImposto = nullptr;
+    frame::RecordSet *cdsVdImposto = nullptr;
+    frame::RecordSet *cdsItAgrupImpostos = nullptr;
+    frame::RecordSet *cdsImpostoPadrao = nullptr;
+    frame::RecordSet *cdsImpostoNCM = nullptr;
+    frame::RecordSet *cdsImpostoProduto = nullptr;
+    frame::RecordSet *cdsAuxImpostoPadrao = nullptr;
+    frame::RecordSet *cdsAuxImpostoNCM = nullptr;
+    frame::RecordSet *cdsAuxProdutoImposto = nullptr;
+    frame::RecordSet *cdsPadraoCFOP = nullptr;
+    frame::RecordSet *cdsNCMCFOP = nullptr;
+    frame::RecordSet *cdsCFOP = nullptr;
+    frame::RecordSet *cdsAuxCFOPPadrao = nullptr;
+    frame::RecordSet *cdsAuxNCMCFOP = nullptr;
+    frame::RecordSet *cdsAuxProdutoCFOP = nullptr;
+    frame::RecordSet *cdsGrupoFiscal = nullptr;
+    frame::RecordSet *cdsAuxGrupoFiscal = nullptr;
+    frame::RecordSet *cdsMensagemRegra = nullptr;
+    frame::RecordSet *cdsMensagem = nullptr;
+    frame::RecordSet *cdsPesqParamCST = nullptr;
+    frame::RecordSet *cdsAliquotaCSTNFe = nullptr;
+    frame::RecordSet *cdsClasFisc = nullptr;
+    frame::RecordSet *cdsClasFiscLista = nullptr;
+    frame::RecordSet *cdsPesqClassFiscIncompleto = nullptr;
+    frame::RecordSet *cdsEnqLegalIPI = nullptr;
+    frame::RecordSet *cdsCodEspSubTrib = nullptr;
+    frame::RecordSet *cdsCodBenefFiscal = nullptr;
+    frame::RecordSet *cdsCodClassTrib = nullptr;
+
+    // ---- Data sources (dtsPadrao, on cdsRegra, is the base form's) ----------------------
+    frame::DataSource *dtsImposto = nullptr;
+    frame::DataSource *dtsImpostoPadrao = nullptr;
+    frame::DataSource *dtsImpostoNCM = nullptr;
+    frame::DataSource *dtsImpostoProduto = nullptr;
+    frame::DataSource *dtsPadraoCFOP = nullptr;
+    frame::DataSource *dtsNCMCFOP = nullptr;
+    frame::DataSource *dtsCFOP = nullptr;
+    frame::DataSource *dtsGrupoFiscal = nullptr;
+    frame::DataSource *dtsMensagemRegra = nullptr;
+
+    // ---- Lookup queries on the suite's database -----------------------------------------
+    frame::Query *qryPesqImposto = nullptr;  // taxes, optionally one (P_CDIMPOSTO)
+    frame::DataSource *dtsPesqImposto = nullptr;
+
+    // ---- Lower area: pages and grids ----------------------------------------------------
+    frame::PageControl *pgcDadosFiscais = nullptr;
+    QWidget *tshImpostoPrincipal = nullptr;
+    QWidget *tshCFOP = nullptr;
+    QWidget *tshGrupoFiscal = nullptr;
+    QWidget *tshMensagem = nullptr;
+
+    frame::PageControl *pgcImposto = nullptr;
+    QWidget *tshImposto = nullptr;
+    QWidget *tshImpostoPadrao = nullptr;
+    QWidget *tshNCM = nullptr;
+    QWidget *tshImpostoProduto = nullptr;
+
+    frame::PageControl *pgcCFOP = nullptr;
+    QWidget *tshPadraoCFOP = nullptr;
+    QWidget *tshNCMCFOP = nullptr;
+    QWidget *tshProdutoCFOP = nullptr;
+
+    frame::DbGrid *dbgImposto = nullptr;
+    frame::DbGrid *dbgImpostoPadrao = nullptr;
+    frame::DbGrid *dbgNCM = nullptr;
+    frame::DbGrid *dbgImpostoProduto = nullptr;
+    frame::DbGrid *dbgPadraoCFOP = nullptr;
+    frame::DbGrid *dbgNCMCFOP = nullptr;
+    frame::DbGrid *dbgCFOP = nullptr;
+    frame::DbGrid *dbgGrupoFiscal = nullptr;
+    frame::DbGrid *dbgMensagem = nullptr;
+
+    // ---- Navigator labels and the grids' images -----------------------------------------
+    frame::DbText *dbtNome = nullptr;
+    frame::DbText *dbtCdImposto = nullptr;
+    frame::DbText *dbtImposto = nullptr;
+    QPixmap imgCheck;
+    QPixmap imgUncheck;
+    QPixmap imgVerde;
+    QPixmap imgVermelho;
+
+    // ---- Screen buttons (by hint) and menus ----------------------------------------------
+    QToolButton *sbtFiltro = nullptr;
+    QToolButton *btnCadAuto = nullptr;
+    QToolButton *btnReplicarNCM = nullptr;
+    QToolButton *btnAtivaRegra = nullptr;
+    QToolButton *btnVinculoFiscal = nullptr;
+    QToolButton *btnGrupoImposto = nullptr;
+    QToolButton *btnParamGrupoFiscal = nullptr;
+    QToolButton *btnCadFiscal = nullptr;
+    QToolButton *sbtConsulta = nullptr;
+    QToolButton *btnPreviaRegraFiscal = nullptr;
+
+    QMenu *mnuImpostoPrincipal = nullptr;  // "Imposto" under mnuOperacao
+    QAction *mnuImposto = nullptr;
+    QAction *mnuPadrao = nullptr;
+    QAction *mnuImpostoNCM = nullptr;
+    QAction *mnuProduto = nullptr;
+    QMenu *mnuCFOP = nullptr;  // "Código Fiscal de Operação (CFOP)" under mnuOperacao
+    QAction *mnuPadraoCFOP = nullptr;
+    QAction *mnuNCMCFOP = nullptr;
+    QAction *mnuProdutoCFOP = nullptr;
+    QAction *mnuGrupoFiscal = nullptr;
+    QAction *mnuMensagem = nullptr;
+    QAction *mnuFiltro = nullptr;
+    QAction *mnuCadAuto = nullptr;
+    QMenu *mnuOperacaoNCM = nullptr;  // "Operação por NCM"
+    QAction *mnuInclusaoMenuNCM = nullptr;
+    QAction *mnuExclusaoNCMMenu = nullptr;
+    QAction *mnuAtivarRegra = nullptr;
+    QAction *mnuVinculoFiscal = nullptr;
+    QAction *mnuAgrupImpostos = nullptr;
+    QAction *mnuParamGrupoFiscal = nullptr;
+    QMenu *mnuCadastrosFiscais = nullptr;  // the five registry screens
+    QAction *mnuConsultaRegra = nullptr;
+    QAction *mnuPreviaRegraFiscal = nullptr;
 
     // Whether the first activation (which opens the rule filter) is still to come.
     bool firstActivationPending() const { return m_firstActivation; }
+
+    // ---- Lifecycle, loading and page changes (TfrmParamFiscCent.cpp, ...Pages.cpp) ------
+    void cdsRegraAfterScroll();  // also run by the filter and after a rule is saved
+    void pgcPadraoChange();
+    void pgcDadosFiscaisChange();
+    void pgcImpostoChange();
+    void pgcCFOPChange();
+    void dtsPadraoStateChange();
+    void dbgPadraoEnter();
+    void dbgPadraoExit();
+    void mnuImpostoClick();
+    void mnuPadraoClick();
+    void mnuImpostoNCMClick();
+    void mnuProdutoClick();
+    void mnuGrupoFiscalClick();
+    void mnuMensagemClick();
+    void mnuPadraoCFOPClick();
+    void mnuNCMCFOPClick();
+    void mnuProdutoCFOPClick();
+
+    // ---- Rule editing and activation (...Rule.cpp, ...Activation.cpp) -------------------
+    void vd_Regra(bool required);
+    void vd_nmRegra();
+    void vd_AgrupImpostos(bool required);
+    void vd_Validade(bool required);
+    void AtualizaStatusRegra();  // the status refresh after a saved change
+    void btnAtivaRegraClick();   // the activation action
+    // The prompt on leaving the rule or closing; false cancels the move or the close.
+    bool ControleAtivacao();
+
+    // ---- Taxes and column visibility (...Taxes.cpp, ...Visibility.cpp) ------------------
+    void loadTaxList();  // getImpostos for the current rule into cdsImposto
+    void vd_Imposto(bool required);
+    void visibilidade_campos(frame::DbGrid *grid);
+
+    // ---- Toolbar dispatch, button and page control (...Toolbar.cpp, ...Controls.cpp) ----
+    void sbtIncluirClick() override;
+    void sbtAlterarClick() override;
+    void sbtExcluirClick() override;
+    void sbtProcurarClick() override;
+    void sbtCancelarClick() override;
+    void sbtConfirmarClick() override;
+    void sbtVerificarClick() override;
+    void Controle_Botoes();
+    void Controle_Pagina();
 
 protected:
     void FormCreate() override;
@@ -32,9 +216,21 @@ protected:
     void FormClose(frame::CloseAction &action) override;
 
 private:
-    void declareRuleList();
-    void declareRuleGrid();
+    // Construction, one area each (the files named above).
+    void buildLayout();             // record sets, pages, grids, buttons, menus, labels, images
+    void wirePages();               // lifecycle and page-change handlers
+    void wireRuleEditing();         // cdsRegra and dbgPadrao
+    void wireTaxes();               // cdsImposto and dbgImposto
+    void wireToolbar();             // the data sources' state changes and the focus
+    void prepareFirstActivation();  // edit masks and key fields
 
     bool m_firstActivation = false;
     bool m_inFirstActivation = false;
+
+    // ---- Area state: each area adds its own members below its own line only -------------
+    // pages
+    QString m_taxListRule;  // the rule cdsImposto was last loaded for
+    // rule editing
+    // taxes
+    // toolbar
 };
