@@ -118,10 +118,10 @@ void serviceRule(DemoRules &d)
     d.detail(kDefault, "09", "N",
              {{s("CDFISCAL"), s("1")},
               {s("VRALIQUOTA"), 5.0},
-              {s("IDTIPODESTFISC"), s("E")},
-              {s("CDPAISDEST"), s("1058")},
-              {s("SGESTADEST"), s("SP")},
-              {s("CDMUNIDEST"), s("7107")}});
+              {s("IDTIPOORIGFISC"), s("E")},
+              {s("CDPAISORIG"), s("1058")},
+              {s("SGESTAORIG"), s("PR")},
+              {s("CDMUNIORIG"), s("7535")}});  // Curitiba
     d.detail(kDefault, "10", "N",
              {{s("CDFISCAL"), s("1")},
               {s("VRALIQUOTA"), 1.5},

@@ -21,15 +21,20 @@ struct Tax
 };
 
 const Tax kTaxes[] = {
+    // ICMS: origin and destination states, both base reductions, a CFOP and a CST.
     {"01", "ICMS", "ICMS", "00", "E", "", "SSNNSSNNNSS"},
-    {"02", "IPI", "IPI", "10", "F", "", "NNNNNNSNNNS"},
-    {"03", "PIS", "PIS", "50", "F", "", "NNNNNNSNNNS"},
-    {"04", "COFINS", "COFINS", "60", "F", "", "NNNNNNSNNNS"},
+    {"02", "IPI", "IPI", "10", "F", "", "NNNNNNNNNNS"},
+    {"03", "PIS", "PIS", "50", "F", "", "NNNNNNNNNNS"},
+    {"04", "COFINS", "COFINS", "60", "F", "", "NNNNNNNNNNS"},
+    // The ST taxes: substitution fields; the first also ranges by packaging per NCM.
     {"05", "ICMS Substituição Tributária", "ICMSST", "05", "E", "", "SSNNSNNSSNS"},
     {"06", "ICMS ST Medicamentos (PMC)", "ICMSPMC", "80", "E", "", "SSNNSNNNSNS"},
-    {"07", "IBS", "IBS", "11", "E", "", "NSNNSNNNNNS"},
+    // IBS is due where the goods arrive: destination state and municipality.
+    {"07", "IBS", "IBS", "11", "E", "D", "NSNNSNNNNNS"},
     {"08", "CBS", "CBS", "12", "F", "", "NNNNSNNNNNS"},
-    {"09", "ISS", "ISS", "", "M", "D", "NSNNNNNNNNN"},
+    // ISS is due where the provider is: origin municipality; the destination state is kept.
+    {"09", "ISS", "ISS", "", "M", "O", "SSNNNNNNNNN"},
+    // IRRF: withheld by value bracket, with a deduction portion.
     {"10", "IRRF", "IRRF", "", "F", "", "NNSSNNNNNNN"},
 };
 
