@@ -57,7 +57,12 @@ void TfrmParamFiscCent::FormActivate()
 
 void TfrmParamFiscCent::FormClose(frame::CloseAction &action)
 {
+    // The user may be asked to activate a rule deactivated by an edit, or may stay.
+    if (!ControleAtivacao()) {
+        action = frame::CloseAction::None;
+        return;
+    }
     if (netParamFiscCent->connected())
         netParamFiscCent->disconnect();
-    action = frame::CloseAction::Free;
+    TfrmPadraoGrid::FormClose(action);
 }

@@ -18,7 +18,16 @@ class NetConnection;
 class PageControl;
 class Query;
 class RecordSet;
+class Value;
+struct DrawCellInfo;
 }  // namespace frame
+
+namespace taxdetail {
+struct LevelDesc;
+}
+namespace cfop {
+struct LevelDesc;
+}
 
 // "Parametrização Fiscal Centralizada" (VTR80900): the rule list above, the selected
 // rule's taxes, tax details, CFOPs, fiscal groups and messages below, and the single
@@ -198,6 +207,18 @@ public:
     void loadTaxList();  // getImpostos for the current rule into cdsImposto
     void vd_Imposto(bool required);
     void visibilidade_campos(frame::DbGrid *grid);
+    void cdsImpostoAfterInsert();
+    void cdsImpostoBeforePost();
+    void cdsImpostoAfterPost();  // also the after-delete step
+    void cdsImpostoAfterScroll();
+    void dtsImpostoStateChange();
+    void dbgImpostoColEnter();
+    void dbgImpostoColExit();
+    void dbgImpostoCellClick(const QString &fieldName);
+    void dbgImpostoDrawColumnCell(const frame::DrawCellInfo &cell);
+    void dbgImpostoEditButtonClick();
+    void dbgImpostoKeyDown(int &key, Qt::KeyboardModifiers modifiers);
+    void dbgImpostoKeyPress(QChar &key);
 
     // ---- Toolbar dispatch, button and page control (...Toolbar.cpp, ...Controls.cpp) ----
     void sbtIncluirClick() override;
@@ -209,6 +230,8 @@ public:
     void sbtVerificarClick() override;
     void Controle_Botoes();
     void Controle_Pagina();
+    // Enables and shows the "Imposto" page and its tax list, running both change steps.
+    void showTaxListPage();
 
 protected:
     void FormCreate() override;
@@ -230,7 +253,49 @@ private:
     // ---- Area state: each area adds its own members below its own line only -------------
     // pages
     QString m_taxListRule;  // the rule cdsImposto was last loaded for
+    void loadRuleMessages();
+    void loadFiscalGroups();
+    void loadTaxDetailLevel(const taxdetail::LevelDesc &level);
+    const cfop::LevelDesc *loadCfopLevel();  // the level of the active CFOP tab
+    void showTaxPage(QWidget *page, frame::DbGrid *grid);
+    void showCfopPage(QWidget *page, frame::DbGrid *grid);
     // rule editing
+    void cdsRegraNewRecord();
+    void cdsRegraAfterInsert();
+    void cdsRegraBeforeEdit();
+    void cdsRegraBeforePost();
+    void cdsRegraAfterPost();
+    void cdsRegraBeforeDelete();
+    void cdsRegraAfterDelete();
+    void cdsRegraBeforeScroll();
+    void dbgPadraoColEnter();
+    void dbgPadraoColExit();
+    void dbgPadraoEditButtonClick();
+    void dbgPadraoCellClick(const QString &fieldName);
+    void dbgPadraoKeyDown(int &key, Qt::KeyboardModifiers modifiers);
+    void dbgPadraoKeyPress(QChar &key);
+    void wireRuleGrid();
+    void toggleRuleFlag(const QString &fieldName);  // click or space on a check-box cell
+    void focusLowerGrid();                          // Alt+PageDown
+    // Puts the rule grid on `fieldName` and shows the catalogue text of `key` (abort).
+    [[noreturn]] void refuseRuleField(const QString &fieldName, const QString &key);
+    bool ruleListEditing() const;  // edit or insert
+    // Puts the rule back as stored after an activation whose post failed.
+    void undoFailedActivation(bool wasEditing, const QString &activeBefore, int pendingBefore);
+    QString m_grupoFiscalAntes;    // IDUTGRUPOFISCAL as stored when the edit began
+    bool m_focusingRuleField = false;
     // taxes
+    void declareTaxFields();
+    void wireTaxGrid();
+    void toggleMandatoryTax();      // click or space on IDIMPOBRIGREGRA
+    void typeTaxOrigin(QChar key);  // "E" or "N" typed in the origin column
+    // Puts the tax grid on `fieldName` and shows the catalogue text of `key` (abort).
+    [[noreturn]] void refuseTaxField(const QString &fieldName, const QString &key);
+    void loadTaxDetails(const frame::Value &answer);  // getImpostoGeral's elements 1 to 7
+    bool m_validatingTax = false;  // vd_Imposto runs: its focus moves skip the column exit
     // toolbar
+    bool focusOnRules();  // the rule grid has, or last had, the focus among the grids
+    void pageSetStateChange();
+    void refreshPageSet();
+    bool m_rulesLastFocused = true;
 };

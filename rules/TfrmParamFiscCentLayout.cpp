@@ -1,3 +1,4 @@
+#include "rules/TfrmParamFiscCentLayout.h"
 #include "rules/TfrmParamFiscCent.h"
 
 #include "frame/core/DataSource.h"
@@ -5,8 +6,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
 
-// The screen's layout: record sets and their fields, pages, grids and columns, the
-// screen's buttons and menus, the navigator labels and the images.
+// The screen's layout: the rule list here, the other parts in TfrmParamFiscCentLayout*.cpp.
 
 using frame::FieldType;
 
@@ -16,10 +16,6 @@ void TfrmParamFiscCent::buildLayout()
         return new frame::RecordSet(QString::fromLatin1(name), this);
     };
     cdsRegra = recordSet("cdsRegra");
-    cdsParametros = recordSet("cdsParametros");
-    cdsCadastroCFOP = recordSet("cdsCadastroCFOP");
-    cdsParamCST = recordSet("cdsParamCST");
-    cdsParametros->addField(QStringLiteral("DTATUAL"), FieldType::DateTime);
 
     struct FieldRow
     {
@@ -55,4 +51,9 @@ void TfrmParamFiscCent::buildLayout()
                            column("NMGRUPIMPOSTO", true), column("DTVALREGRAFISC"),
                            column("IDUTGRUPOFISCAL"), column("DSMENSREGRAFISC"),
                            column("IDATIVREGRAFISC", true)});
+
+    paramfisccent::buildRecordSets(*this);
+    paramfisccent::buildLowerArea(*this);
+    paramfisccent::buildActions(*this);
+    paramfisccent::buildNavigator(*this);
 }
