@@ -8,6 +8,10 @@ void registerMethods(MethodTable &table)
 {
     registerParameterMethods(table);
     registerRuleMethods(table);
+    registerTaxMethods(table);
+    registerTaxDetailMethods(table);
+    registerCfopMethods(table);
+    registerRuleListMethods(table);
 }
 
 }  // namespace server

@@ -7,5 +7,9 @@ class MethodTable;
 // Each methods file registers its own methods; registerMethods (Methods.cpp) calls them all.
 void registerParameterMethods(MethodTable &table);
 void registerRuleMethods(MethodTable &table);
+void registerTaxMethods(MethodTable &table);
+void registerTaxDetailMethods(MethodTable &table);
+void registerCfopMethods(MethodTable &table);
+void registerRuleListMethods(MethodTable &table);
 
 }  // namespace server

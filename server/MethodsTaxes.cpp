@@ -1,0 +1,113 @@
+#include "server/MethodsTaxes.h"
+
+#include "server/DeltaResolver.h"
+#include "server/MethodContext.h"
+#include "server/MethodTable.h"
+#include "server/MethodsPacket.h"
+#include "server/MethodsRegistry.h"
+#include "server/ReadColumns.h"
+#include "server/TaxSave.h"
+
+// The taxes of a rule: the tax list with each tax's usage flags, the taxes of the rule's
+// tax group, and the save of the list.
+
+namespace server {
+
+namespace {
+
+ReadColumn taxFlag(const char *field, const char *expression)
+{
+    return joined(textField(field, 1), expression);
+}
+
+// National before foreign, as the screen lists them.
+const TableRead &ruleTaxRead()
+{
+    static const TableRead read{
+        QStringLiteral("IMPOSTOREGRA"), ruleTaxColumns(),
+        QStringLiteral(" LEFT JOIN IMPOSTO i ON i.CDIMPOSTO = d.CDIMPOSTO"
+                       " LEFT JOIN DADOSFISCIMPOSTO f ON f.CDIMPOSTO = d.CDIMPOSTO"),
+        QStringLiteral("d.CDIMPOSTO, CASE d.IDORIGEMPRODIMP WHEN 'N' THEN 0 ELSE 1 END")};
+    return read;
+}
+
+// An empty tax or origin matches nothing: a tax row still being typed has no twin yet.
+frame::Value ruleTaxes(MethodContext &ctx, const QString &rule, const QString &tax,
+                       const QString &origin)
+{
+    return readPacket(ctx, ruleTaxRead(),
+                      {exactly("CDREGRAFISC", rule), unlessAll("CDIMPOSTO", tax),
+                       unlessAll("IDORIGEMPRODIMP", origin)});
+}
+
+frame::Value groupTaxes(MethodContext &ctx, const QString &group, const QString &tax)
+{
+    static const TableRead read{
+        QStringLiteral("ITAGRUPIMPOSTOS"),
+        {stored(textField("CDGRUPIMPOSTO", 10)), stored(textField("CDIMPOSTO", 2))},
+        QString(),
+        QStringLiteral("d.CDGRUPIMPOSTO, d.CDIMPOSTO")};
+    return readPacket(ctx, read, {unlessAll("CDGRUPIMPOSTO", group), unlessAll("CDIMPOSTO", tax)});
+}
+
+// rule; tax or "T"; tax group; origin or "T".
+frame::Value getImpostos(MethodContext &ctx)
+{
+    const QString tax = ctx.text(1);
+    return frame::Value::fromArray(
+        {ruleTaxes(ctx, ctx.text(0), tax, ctx.text(3)), groupTaxes(ctx, ctx.text(2), tax)});
+}
+
+frame::Value setImpostos(MethodContext &ctx)
+{
+    saveRuleTaxes(ctx, ctx.delta(0));
+    return frame::Value(QString());
+}
+
+}  // namespace
+
+const QList<ReadColumn> &ruleTaxColumns()
+{
+    static const QList<ReadColumn> columns{stored(textField("CDIMPOSTO", 2)),
+                                           stored(textField("IDIMPOBRIGREGRA", 1)),
+                                           joined(textField("NMIMPOSTO", 30), "i.NMIMPOSTO"),
+                                           stored(textField("CDREGRAFISC", 10)),
+                                           taxFlag("SUB", "i.SUB"),
+                                           taxFlag("IDUTMUNIORIG", "i.IDUTMUNIORIG"),
+                                           taxFlag("IDUTUFORIG", "i.IDUTUFORIG"),
+                                           taxFlag("IDUTUFDEST", "i.IDUTUFDEST"),
+                                           taxFlag("IDUTFAIXVLR", "i.IDUTFAIXVLR"),
+                                           taxFlag("IDUTPARCDED", "i.IDUTPARCDED"),
+                                           taxFlag("ID1UTREDUBC", "i.ID1UTREDUBC"),
+                                           taxFlag("IDUTREDUBC", "i.IDUTREDUBC"),
+                                           taxFlag("IDUTVLRQTDEIMPO", "i.IDUTVLRQTDEIMPO"),
+                                           taxFlag("IDUTCFOPREGFISC", "f.IDUTCFOPREGFISC"),
+                                           taxFlag("IDUTCSTREGFISC", "f.IDUTCSTREGFISC"),
+                                           joined(textField("CDIMPOSTONFE", 2), "i.CDIMPOSTONFE"),
+                                           taxFlag("IDUTRANGEMB", "i.IDUTRANGEMB"),
+                                           stored(textField("IDORIGEMPRODIMP", 1)),
+                                           taxFlag("IDORGARRECAD", "i.IDORGARRECAD")};
+    return columns;
+}
+
+QList<frame::FieldDef> ruleTaxFields()
+{
+    return fieldsOf(ruleTaxColumns());
+}
+
+const TableSpec &ruleTaxTableSpec()
+{
+    static const TableSpec spec =
+        tableSpecOf(QStringLiteral("IMPOSTOREGRA"), ruleTaxColumns(),
+                    {QStringLiteral("CDREGRAFISC"), QStringLiteral("CDIMPOSTO"),
+                     QStringLiteral("IDORIGEMPRODIMP")});
+    return spec;
+}
+
+void registerTaxMethods(MethodTable &table)
+{
+    table.implement(u"getImpostos", getImpostos);
+    table.implement(u"SetImpostos", setImpostos);
+}
+
+}  // namespace server
