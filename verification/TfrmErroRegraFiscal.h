@@ -3,8 +3,16 @@
 #include "frame/widgets/TfrmRotiGeral.h"
 
 class QLabel;
+class QPushButton;
 
-// "Erro" (VTR80910).
+namespace frame {
+class DataSource;
+class DbGrid;
+class RecordSet;
+}  // namespace frame
+
+// "Erro" (VTR80910): why a rule cannot be activated. The grid shows the main screen's
+// error list as the rule check left it; the screen loads nothing of its own.
 class TfrmErroRegraFiscal final : public frame::TfrmRotiGeral
 {
     Q_OBJECT
@@ -13,9 +21,16 @@ public:
 
     void setErrorText(const QString &text);
     QString msg(const QString &key) const { return msgPadrao.Msg(key); }
+    // The list shown; the main screen's when it is open.
+    void setErrorList(frame::RecordSet *errors);
 
     QLabel *lblErro = nullptr;
+    QLabel *imgErro = nullptr;
+    frame::DataSource *dtsErro = nullptr;
+    frame::DbGrid *dbgErro = nullptr;
+    QPushButton *btnOK = nullptr;
 
 private:
-    void buildErrorLabel();
+    void buildContent();
+    void btnOKClick();
 };
