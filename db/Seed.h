@@ -12,7 +12,7 @@ namespace db {
 void seedReference(QSqlDatabase &db);
 
 // Adds the small demo set (companies, registrations, operation types, fiscal groups,
-// products, taxes and tax groups, CST parameters, parties and four rules with their
+// products, taxes and tax groups, CST parameters, parties and a few rules with their
 // details, CFOPs, groups, messages and bindings). Once per database, like seedReference,
 // which it runs first when that has not run yet.
 void seedDemo(QSqlDatabase &db);

@@ -1,8 +1,9 @@
 #include "db/SeedDemoWriter.h"
 
-// Four demo rules: an active sales rule with details at the three levels, CFOPs, messages
-// and bindings; an inactive purchase rule that uses fiscal groups; an active service rule
-// bound by company only; an inactive rule for the 2026 IBS/CBS test rates.
+// Five demo rules: an active sales rule with details at the three levels, CFOPs, messages
+// and bindings; an inactive purchase rule that uses fiscal groups and may be activated; an
+// active service rule bound by company only; an inactive rule for the 2026 IBS/CBS test
+// rates, not bound yet; an inactive draft with several inconsistencies.
 
 namespace db::seed {
 
@@ -154,6 +155,24 @@ void reformRule(DemoRules &d)
               {s("CDCLASSTRIB"), s("000001")}});
 }
 
+// Left half done on purpose, so that the rule check has something to show: no binding, a
+// mandatory IPI without records, ICMS without a CFOP, PIS with credit but no credit type.
+void draftRule(DemoRules &d)
+{
+    d.rule("0000000005", "Venda interestadual (rascunho)", "0000000001", day(2026, 3, 1), "N", "N",
+           "Em elaboração: ainda não pode ser ativada.");
+    d.tax("01", "N", "S");
+    d.tax("02", "N", "S");
+    d.tax("03", "N", "S");
+    d.detail(kDefault, "01", "N",
+             {{s("CDSITUTRIB"), s("00")},
+              {s("CDFISCAL"), s("1")},
+              {s("VRALIQUOTA"), 12.0},
+              {s("IDCSTINTEREST"), s("I")}});
+    d.detail(kDefault, "03", "N",
+             {{s("CDSITUTRIB"), s("50")}, {s("CDFISCAL"), s("1")}, {s("VRALIQUOTA"), 1.65}});
+}
+
 }  // namespace
 
 void loadDemoRules(QSqlDatabase &db)
@@ -163,7 +182,8 @@ void loadDemoRules(QSqlDatabase &db)
     purchaseRule(d);
     serviceRule(d);
     reformRule(d);
-    d.raiseKeys(4);
+    draftRule(d);
+    d.raiseKeys(5);
 }
 
 }  // namespace db::seed

@@ -12,6 +12,7 @@ void registerMethods(MethodTable &table)
     registerTaxDetailMethods(table);
     registerCfopMethods(table);
     registerRuleListMethods(table);
+    registerRuleCheckMethods(table);
 }
 
 }  // namespace server

@@ -11,5 +11,6 @@ void registerTaxMethods(MethodTable &table);
 void registerTaxDetailMethods(MethodTable &table);
 void registerCfopMethods(MethodTable &table);
 void registerRuleListMethods(MethodTable &table);
+void registerRuleCheckMethods(MethodTable &table);
 
 }  // namespace server

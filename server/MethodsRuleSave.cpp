@@ -2,12 +2,13 @@
 #include "server/Errors.h"
 #include "server/MethodContext.h"
 #include "server/MethodsRule.h"
+#include "server/RuleCheck.h"
 #include "server/Sql.h"
 
 #include <QSet>
 
 // SetRegra: what the server refuses in a rule delta, then the delta itself, then the rows
-// that hang off a deleted rule.
+// that hang off a deleted rule, and last the check of every rule the delta activates.
 
 namespace server {
 
@@ -109,11 +110,16 @@ void checkDelete(MethodContext &ctx, const RuleRow &before)
             QStringLiteral("Operação bloqueada. Regra Fiscal possui vínculos fiscais."));
 }
 
-// Returns the codes of the rules the delta deletes.
-QStringList checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
+struct DeltaEffects
+{
+    QStringList deleted;
+    QStringList activated;  // turned from inactive to active
+};
+
+DeltaEffects checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
 {
     QSet<QString> newCodes;
-    QStringList deleted;
+    DeltaEffects effects;
     for (const frame::DeltaChange &change : delta.changes) {
         const RuleRow before(delta, change.oldRow);
         const RuleRow after(delta, change.newRow);
@@ -123,14 +129,26 @@ QStringList checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
                 break;
             case frame::ChangeOp::Update:
                 checkUpdate(ctx, before, after);
+                if (before.text("IDATIVREGRAFISC") != QStringLiteral("S") &&
+                    after.text("IDATIVREGRAFISC") == QStringLiteral("S"))
+                    effects.activated.append(before.text("CDREGRAFISC"));
                 break;
             case frame::ChangeOp::Delete:
                 checkDelete(ctx, before);
-                deleted.append(before.text("CDREGRAFISC"));
+                effects.deleted.append(before.text("CDREGRAFISC"));
                 break;
         }
     }
-    return deleted;
+    return effects;
+}
+
+// Run on the rule as the delta leaves it, so a change saved together with the activation
+// counts; the refusal rolls the whole delta back.
+void checkActivation(MethodContext &ctx, const QString &code)
+{
+    if (!checkRule(ctx.db, code).isEmpty())
+        throw RuleError(
+            QStringLiteral("A regra fiscal possui inconsistências e não pode ser ativada."));
 }
 
 // A deleted rule takes its taxes, details, CFOPs, groups, messages and rates with it.
@@ -153,10 +171,12 @@ void deleteDependants(MethodContext &ctx, const QString &code)
 frame::Value setRegra(MethodContext &ctx)
 {
     const frame::DeltaPacket &delta = ctx.delta(0);
-    const QStringList deleted = checkDelta(ctx, delta);
+    const DeltaEffects effects = checkDelta(ctx, delta);
     const QString key = applyDelta(ctx, ruleTableSpec(), delta);
-    for (const QString &code : deleted)
+    for (const QString &code : effects.deleted)
         deleteDependants(ctx, code);
+    for (const QString &code : effects.activated)
+        checkActivation(ctx, code);
     return frame::Value(key);
 }
 
