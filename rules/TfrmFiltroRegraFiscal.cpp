@@ -4,20 +4,27 @@
 #include "rules/Cli_vtr80907.h"
 #include "rules/TfrmParamFiscCent.h"
 
+#include "rules/FiltroImpostoQueries.h"
+
 #include "frame/core/Lookups.h"
+#include "frame/core/MensErro.h"
 #include "frame/core/NetConnection.h"
+#include "frame/core/Query.h"
 #include "frame/core/RecordSet.h"
+#include "frame/core/Routines.h"
 #include "frame/core/ServerCall.h"
+#include "frame/widgets/BtnPesquisa.h"
+#include "frame/widgets/DbGrid.h"
+#include "frame/widgets/MaskEdit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-#include <stdexcept>
-
 using frame::ServerCall;
 using frame::Value;
+using namespace Qt::StringLiterals;
 
 TfrmFiltroRegraFiscal::TfrmFiltroRegraFiscal(QWidget *parent)
     : frame::TfrmFiltroPadrao(QStringLiteral("frmFiltroRegraFiscal"), parent)
@@ -30,46 +37,88 @@ TfrmFiltroRegraFiscal::TfrmFiltroRegraFiscal(QWidget *parent)
 
 void TfrmFiltroRegraFiscal::buildInputs()
 {
+    qryImposto = rules::createFilterTaxList(this);
+    qryValidImposto = rules::createFilterTaxCheck(this);
     auto *form = new QFormLayout(grbDados);
     auto *row = new QHBoxLayout;
-    edtCdImposto = new QLineEdit(grbDados);
-    edtCdImposto->setObjectName(QStringLiteral("edtCdImposto"));
+    edtCdImposto = new frame::MaskEdit(u"edtCdImposto"_s, grbDados);
+    edtCdImposto->setEditMask(u"99;0; "_s);
     edtCdImposto->setMaxLength(2);
+    btpImposto = new frame::BtnPesquisa(u"btpImposto"_s, grbDados);
+    btpImposto->setQuery(qryImposto);
+    btpImposto->setTitle(u"Imposto"_s);
+    btpImposto->setEmptyText(msgPadrao.Msg(u"Imposto_n_cad"_s));
+    btpImposto->setToolTip(u"Pesquisar"_s);
+    btpImposto->OnAfterPesq = [this] {
+        const frame::RecordSet &rows = qryImposto->recordSet();
+        edtCdImposto->setValue(rows.fieldText(u"CDIMPOSTO"_s));
+        edtNmImposto->setText(rows.fieldText(u"NMIMPOSTO"_s));
+    };
     edtNmImposto = new QLineEdit(grbDados);
-    edtNmImposto->setObjectName(QStringLiteral("edtNmImposto"));
+    edtNmImposto->setObjectName(u"edtNmImposto"_s);
     edtNmImposto->setReadOnly(true);
     edtNmImposto->setFocusPolicy(Qt::NoFocus);
     row->addWidget(edtCdImposto);
+    row->addWidget(btpImposto);
     row->addWidget(edtNmImposto, 1);
-    form->addRow(QStringLiteral("Imposto:"), row);
+    form->addRow(u"Imposto:"_s, row);
     // A name shown belongs to the code it was found for.
-    connect(edtCdImposto, &QLineEdit::textEdited, edtNmImposto, &QLineEdit::clear);
+    connect(edtCdImposto, &QLineEdit::textChanged, edtNmImposto, &QLineEdit::clear);
+}
+
+void TfrmFiltroRegraFiscal::vd_imposto()
+{
+    try {
+        const QString typed = edtCdImposto->value().trimmed();
+        if (typed.isEmpty())
+            return;
+        const QString code = frame::Ajusta(typed, 2);
+        edtCdImposto->setValue(code);
+        qryValidImposto->close();
+        qryValidImposto->paramByName(u"P_CDIMPOSTO").setAsString(code);
+        qryValidImposto->open();
+        if (qryValidImposto->isEmpty())
+            frame::MensErro(msgPadrao.Msg(u"IMPOSTO_NCAD"_s), true);
+        edtNmImposto->setText(qryValidImposto->recordSet().fieldText(u"NMIMPOSTO"_s));
+    } catch (...) {
+        edtCdImposto->setFocus();
+        throw;
+    }
 }
 
 void TfrmFiltroRegraFiscal::sbtConfirmaClick()
 {
+    vd_imposto();
+    {
+        const frame::BusyScope busy(1);
+        loadMainScreen();
+    }
+    if (isVisible())
+        setModalResult(1);  // closes it; a modal show answers 1
+}
+
+void TfrmFiltroRegraFiscal::loadMainScreen()
+{
     TfrmParamFiscCent *main = Cli_vtr80900::unit().frmParamFiscCent;
     if (!main)
-        throw std::runtime_error(
-            "A tela Parametrização Fiscal Centralizada não está aberta: não há onde carregar "
-            "as regras.");
-    const frame::BusyScope busy(1);
+        frame::MensErro(msgPadrao.Msg(u"Tela_principal_fechada"_s), true);
+    main->showTaxListPage();
     frame::NetConnection &net = *main->netParamFiscCent;
     // One indicator for the whole confirmation; a failed load stops the ones after it and
     // keeps the dialog open.
     const int noBusy = ServerCall::noBusy;
-    ServerCall::loadInto(net, *main->cdsParametros, QStringLiteral("getParametros"), {}, noBusy);
-    ServerCall::loadInto(net, *main->cdsCadastroCFOP, QStringLiteral("getCFOPPadrao"),
-                         {Value(QStringLiteral("T"))}, noBusy);
-    ServerCall::loadInto(net, *main->cdsRegra, QStringLiteral("GetRegra"),
-                         {Value(QStringLiteral("T")), Value(edtCdImposto->text().trimmed())},
-                         noBusy);
-    ServerCall::loadInto(net, *main->cdsParamCST, QStringLiteral("getParamCST"),
-                         {Value(QStringLiteral("T"))}, noBusy);
-    if (isVisible())
-        setModalResult(1);  // closes it; a modal show answers 1
-    else
-        close();
+    const Value all(u"T"_s);
+    ServerCall::loadInto(net, *main->cdsParametros, u"getParametros"_s, {}, noBusy);
+    ServerCall::loadInto(net, *main->cdsCadastroCFOP, u"getCFOPPadrao"_s, {all}, noBusy);
+    ServerCall::loadInto(net, *main->cdsRegra, u"GetRegra"_s,
+                         {all, Value(edtCdImposto->value().trimmed())}, noBusy);
+    ServerCall::loadInto(net, *main->cdsParamCST, u"getParamCST"_s, {all}, noBusy);
+    // An empty load runs no after-scroll: the lists of the previous rules are emptied here.
+    if (main->cdsRegra->isEmpty()) {
+        main->cdsRegraAfterScroll();
+        if (main->dbgPadrao->isEnabled() && main->dbgPadrao->isVisible())
+            main->dbgPadrao->setFocus();
+    }
 }
 
 void TfrmFiltroRegraFiscal::FormClose(frame::CloseAction &action)
