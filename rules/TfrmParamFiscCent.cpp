@@ -26,7 +26,13 @@ TfrmParamFiscCent::TfrmParamFiscCent(QWidget *parent)
     wireToolbar();
 }
 
-TfrmParamFiscCent::~TfrmParamFiscCent() = default;
+TfrmParamFiscCent::~TfrmParamFiscCent()
+{
+    // The children are deleted after this body; the signals they send on the way out must
+    // not reach handlers that read record sets already gone.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
+}
 
 void TfrmParamFiscCent::FormCreate()
 {
