@@ -1,6 +1,5 @@
 #include "server/CfopLevels.h"
 
-#include "server/MethodsPacket.h"
 
 // The three CFOP levels share their fields and joins; each adds its scope fields, the join
 // that names its scope and its order.
@@ -9,26 +8,16 @@ namespace server {
 
 namespace {
 
-ReadColumn text(const char *name, int size)
-{
-    return stored(textField(name, size));
-}
-
-ReadColumn name(const char *field, int size, const char *expression)
-{
-    return joined(textField(field, size), expression);
-}
-
 QList<ReadColumn> commonColumns()
 {
-    return {text("CDFISCOPER", 10),
-            name("DSCFOPPADRAO", 250, "c.DSCFOPPADRAO"),
-            text("IDCFOPINTEREST", 1),
-            text("IDDIFEALIQ", 1),
-            text("IDDIFALIQCUSPR", 1),
-            text("CDMODDOCFISC", 2),
-            name("DSMODDOCFISC", 40, "m.DSMODDOCFISC"),
-            text("CDMENSAGEM", 1)};
+    return {storedText("CDFISCOPER", 10),
+            joinedText("DSCFOPPADRAO", 250, "c.DSCFOPPADRAO"),
+            storedText("IDCFOPINTEREST", 1),
+            storedText("IDDIFEALIQ", 1),
+            storedText("IDDIFALIQCUSPR", 1),
+            storedText("CDMODDOCFISC", 2),
+            joinedText("DSMODDOCFISC", 40, "m.DSMODDOCFISC"),
+            storedText("CDMENSAGEM", 1)};
 }
 
 const char *const kCommonJoins =
@@ -38,10 +27,10 @@ const char *const kCommonJoins =
 CfopLevel level(const char *table, QList<ReadColumn> scope, const char *scopeColumn,
                 const char *scopeJoin, const char *orderBy)
 {
-    return {
-        {QLatin1String(table), QList<ReadColumn>{text("CDREGRAFISC", 10)} + scope + commonColumns(),
-         QLatin1String(kCommonJoins) + QLatin1String(scopeJoin), QLatin1String(orderBy)},
-        QLatin1String(scopeColumn)};
+    return {{QLatin1String(table),
+             QList<ReadColumn>{storedText("CDREGRAFISC", 10)} + scope + commonColumns(),
+             QLatin1String(kCommonJoins) + QLatin1String(scopeJoin), QLatin1String(orderBy)},
+            QLatin1String(scopeColumn)};
 }
 
 }  // namespace
@@ -54,10 +43,10 @@ const CfopLevel &defaultCfopLevel()
 
 const CfopLevel &ncmCfopLevel()
 {
-    static const CfopLevel l =
-        level("CFOPREGRANCM", {text("CDCLASFISC", 10), name("DSCLASFISC", 50, "n.DSCLASFISC")},
-              "CDCLASFISC", " LEFT JOIN CLASFISC n ON n.CDCLASFISC = d.CDCLASFISC",
-              "d.CDCLASFISC, d.IDCFOPINTEREST");
+    static const CfopLevel l = level(
+        "CFOPREGRANCM",
+        {storedText("CDCLASFISC", 10), joinedText("DSCLASFISC", 50, "n.DSCLASFISC")}, "CDCLASFISC",
+        " LEFT JOIN CLASFISC n ON n.CDCLASFISC = d.CDCLASFISC", "d.CDCLASFISC, d.IDCFOPINTEREST");
     return l;
 }
 
@@ -65,8 +54,8 @@ const CfopLevel &productCfopLevel()
 {
     static const CfopLevel l =
         level("CFOPREGRAPRODUTO",
-              {name("CDARVPROD", 20, "p.CDARVPROD"), name("NMPRODUTO", 50, "p.NMPRODUTO"),
-               text("CDPRODUTO", 10)},
+              {joinedText("CDARVPROD", 20, "p.CDARVPROD"),
+               joinedText("NMPRODUTO", 50, "p.NMPRODUTO"), storedText("CDPRODUTO", 10)},
               "CDPRODUTO", " LEFT JOIN PRODUTO p ON p.CDPRODUTO = d.CDPRODUTO",
               "p.CDARVPROD, d.CDPRODUTO, d.IDCFOPINTEREST");
     return l;

@@ -11,21 +11,11 @@ namespace server {
 
 namespace {
 
-ReadColumn text(const char *name, int size)
-{
-    return stored(textField(name, size));
-}
-
-ReadColumn name(const char *field, int size, const char *expression)
-{
-    return joined(textField(field, size), expression);
-}
-
 // "T": every tax group; a code: that group (empty when it is not registered).
 frame::Value getAgrupImpostos(MethodContext &ctx)
 {
     static const TableRead read{QStringLiteral("AGRUPIMPOSTOS"),
-                                {text("CDGRUPIMPOSTO", 10), text("NMGRUPIMPOSTO", 30)},
+                                {storedText("CDGRUPIMPOSTO", 10), storedText("NMGRUPIMPOSTO", 30)},
                                 QString(),
                                 QStringLiteral("d.CDGRUPIMPOSTO")};
     return readPacket(ctx, read, {unlessAll("CDGRUPIMPOSTO", ctx.text(0))});
@@ -35,10 +25,11 @@ frame::Value getVinculoFisRegra(MethodContext &ctx)
 {
     static const TableRead read{
         QStringLiteral("VINCFISCREGRA"),
-        {text("CDREGRAFISC", 10), text("NRVINCFISCREGRA", 10), text("CDEMPRESA", 2),
-         text("IDENTRSAIDOP", 1), text("CDTIPOOPER", 2), text("CDINSCESTA", 16),
-         text("CDGRUPOFISC", 3), name("DSGRUPOFISC", 30, "g.DSGRUPOFISC"),
-         name("NMTIPOOPER", 30, "t.NMTIPOOPER"), name("NMEMPRESA", 40, "e.NMEMPRESA"),
+        {storedText("CDREGRAFISC", 10), storedText("NRVINCFISCREGRA", 10),
+         storedText("CDEMPRESA", 2), storedText("IDENTRSAIDOP", 1), storedText("CDTIPOOPER", 2),
+         storedText("CDINSCESTA", 16), storedText("CDGRUPOFISC", 3),
+         joinedText("DSGRUPOFISC", 30, "g.DSGRUPOFISC"),
+         joinedText("NMTIPOOPER", 30, "t.NMTIPOOPER"), joinedText("NMEMPRESA", 40, "e.NMEMPRESA"),
          stored(dateField("DTVALVINCFISC")), stored(numberField("NRORDPRIORIDADE"))},
         QStringLiteral(" LEFT JOIN EMPRESA e ON e.CDEMPRESA = d.CDEMPRESA"
                        " LEFT JOIN TIPOOPERAC t ON t.IDENTRSAIDOP = d.IDENTRSAIDOP"
@@ -50,11 +41,11 @@ frame::Value getVinculoFisRegra(MethodContext &ctx)
 
 frame::Value getMensagemRegra(MethodContext &ctx)
 {
-    static const TableRead read{
-        QStringLiteral("MENSREGRAFISC"),
-        {text("CDREGRAFISC", 10), text("NRMENSREGRAFISC", 10), text("DSMENSREGRAFISC", 150)},
-        QString(),
-        QStringLiteral("d.NRMENSREGRAFISC")};
+    static const TableRead read{QStringLiteral("MENSREGRAFISC"),
+                                {storedText("CDREGRAFISC", 10), storedText("NRMENSREGRAFISC", 10),
+                                 storedText("DSMENSREGRAFISC", 150)},
+                                QString(),
+                                QStringLiteral("d.NRMENSREGRAFISC")};
     return readPacket(ctx, read, {exactly("CDREGRAFISC", ctx.text(0))});
 }
 
@@ -62,7 +53,8 @@ frame::Value getGrupoFiscRegra(MethodContext &ctx)
 {
     static const TableRead read{
         QStringLiteral("GRUPOFISCREGRA"),
-        {text("CDREGRAFISC", 10), text("CDGRUPOFISC", 3), name("DSGRUPOFISC", 30, "g.DSGRUPOFISC")},
+        {storedText("CDREGRAFISC", 10), storedText("CDGRUPOFISC", 3),
+         joinedText("DSGRUPOFISC", 30, "g.DSGRUPOFISC")},
         QStringLiteral(" LEFT JOIN GRUPOFISCAL g ON g.CDGRUPOFISC = d.CDGRUPOFISC"),
         QStringLiteral("d.CDGRUPOFISC")};
     return readPacket(ctx, read, {exactly("CDREGRAFISC", ctx.text(0))});

@@ -3,7 +3,6 @@
 #include "server/DeltaResolver.h"
 #include "server/MethodContext.h"
 #include "server/MethodTable.h"
-#include "server/MethodsPacket.h"
 #include "server/MethodsRegistry.h"
 #include "server/ReadColumns.h"
 #include "server/TaxSave.h"
@@ -17,7 +16,7 @@ namespace {
 
 ReadColumn taxFlag(const char *field, const char *expression)
 {
-    return joined(textField(field, 1), expression);
+    return joinedText(field, 1, expression);
 }
 
 // National before foreign, as the screen lists them.
@@ -42,11 +41,10 @@ frame::Value ruleTaxes(MethodContext &ctx, const QString &rule, const QString &t
 
 frame::Value groupTaxes(MethodContext &ctx, const QString &group, const QString &tax)
 {
-    static const TableRead read{
-        QStringLiteral("ITAGRUPIMPOSTOS"),
-        {stored(textField("CDGRUPIMPOSTO", 10)), stored(textField("CDIMPOSTO", 2))},
-        QString(),
-        QStringLiteral("d.CDGRUPIMPOSTO, d.CDIMPOSTO")};
+    static const TableRead read{QStringLiteral("ITAGRUPIMPOSTOS"),
+                                {storedText("CDGRUPIMPOSTO", 10), storedText("CDIMPOSTO", 2)},
+                                QString(),
+                                QStringLiteral("d.CDGRUPIMPOSTO, d.CDIMPOSTO")};
     return readPacket(ctx, read, {unlessAll("CDGRUPIMPOSTO", group), unlessAll("CDIMPOSTO", tax)});
 }
 
@@ -68,10 +66,10 @@ frame::Value setImpostos(MethodContext &ctx)
 
 const QList<ReadColumn> &ruleTaxColumns()
 {
-    static const QList<ReadColumn> columns{stored(textField("CDIMPOSTO", 2)),
-                                           stored(textField("IDIMPOBRIGREGRA", 1)),
-                                           joined(textField("NMIMPOSTO", 30), "i.NMIMPOSTO"),
-                                           stored(textField("CDREGRAFISC", 10)),
+    static const QList<ReadColumn> columns{storedText("CDIMPOSTO", 2),
+                                           storedText("IDIMPOBRIGREGRA", 1),
+                                           joinedText("NMIMPOSTO", 30, "i.NMIMPOSTO"),
+                                           storedText("CDREGRAFISC", 10),
                                            taxFlag("SUB", "i.SUB"),
                                            taxFlag("IDUTMUNIORIG", "i.IDUTMUNIORIG"),
                                            taxFlag("IDUTUFORIG", "i.IDUTUFORIG"),
@@ -83,9 +81,9 @@ const QList<ReadColumn> &ruleTaxColumns()
                                            taxFlag("IDUTVLRQTDEIMPO", "i.IDUTVLRQTDEIMPO"),
                                            taxFlag("IDUTCFOPREGFISC", "f.IDUTCFOPREGFISC"),
                                            taxFlag("IDUTCSTREGFISC", "f.IDUTCSTREGFISC"),
-                                           joined(textField("CDIMPOSTONFE", 2), "i.CDIMPOSTONFE"),
+                                           joinedText("CDIMPOSTONFE", 2, "i.CDIMPOSTONFE"),
                                            taxFlag("IDUTRANGEMB", "i.IDUTRANGEMB"),
-                                           stored(textField("IDORIGEMPRODIMP", 1)),
+                                           storedText("IDORIGEMPRODIMP", 1),
                                            taxFlag("IDORGARRECAD", "i.IDORGARRECAD")};
     return columns;
 }

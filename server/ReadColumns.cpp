@@ -15,6 +15,21 @@ ReadColumn joined(frame::FieldDef field, const char *expression)
     return {std::move(field), QLatin1String(expression)};
 }
 
+ReadColumn storedText(const char *name, int size)
+{
+    return stored(textField(name, size));
+}
+
+ReadColumn storedNumber(const char *name)
+{
+    return stored(numberField(name));
+}
+
+ReadColumn joinedText(const char *name, int size, const char *expression)
+{
+    return joined(textField(name, size), expression);
+}
+
 QList<frame::FieldDef> fieldsOf(const QList<ReadColumn> &columns)
 {
     QList<frame::FieldDef> fields;

@@ -25,6 +25,9 @@ struct ReadColumn
 
 ReadColumn stored(frame::FieldDef field);
 ReadColumn joined(frame::FieldDef field, const char *expression);
+ReadColumn storedText(const char *name, int size);
+ReadColumn storedNumber(const char *name);
+ReadColumn joinedText(const char *name, int size, const char *expression);
 
 QList<frame::FieldDef> fieldsOf(const QList<ReadColumn> &columns);
 QString selectList(const QList<ReadColumn> &columns);  // "d.A, x.NM AS B, ..."

@@ -1,6 +1,5 @@
 #include "server/TaxDetailLevels.h"
 
-#include "server/MethodsPacket.h"
 
 // The three tax detail levels share their fields and joins; each adds its scope fields,
 // the join that names its scope and its order.
@@ -9,80 +8,65 @@ namespace server {
 
 namespace {
 
-ReadColumn text(const char *name, int size)
-{
-    return stored(textField(name, size));
-}
-
-ReadColumn number(const char *name)
-{
-    return stored(numberField(name));
-}
-
-ReadColumn name(const char *field, int size, const char *expression)
-{
-    return joined(textField(field, size), expression);
-}
-
 // Fields every level has, in the order of the record layout.
 QList<ReadColumn> commonColumns()
 {
-    return {text("CDSITUTRIB", 3),
-            name("DSSITUTRIB", 255, "c.DSSITUTRIB"),
-            text("CDFISCOPER", 10),
-            text("IDDIFEALIQ", 1),
-            text("IDDIFALIQCUSPR", 1),
-            text("CDFISCAL", 1),
-            text("CDPAISORIG", 4),
-            text("SGESTAORIG", 2),
-            text("CDMUNIORIG", 4),
-            text("IDTIPODESTFISC", 1),
-            text("CDPAISDEST", 4),
-            text("SGESTADEST", 2),
-            text("CDMUNIDEST", 4),
-            number("VRALIQUOTA"),
-            text("IDMODBCNFE", 1),
-            text("IDMODBCSTNFE", 1),
-            text("IDMOTIDESSTNFE", 2),
-            text("CDTPCRPICOSTNFE", 3),
-            text("CDNATUBCPCSTNFE", 2),
-            text("IDCONSMVAPMC", 1),
-            text("IDCONSCOMPBCPMC", 1),
-            number("VRINIFAIXA"),
-            number("VRFIMFAIXA"),
-            number("VRPARDEDUZ"),
-            number("VR1PERREDBC"),
-            number("VRPERREDBC"),
-            number("VRPBCSUBTRIB"),
-            text("IDTRATIMPST", 1),
-            text("IDPMCBASECA", 1),
-            text("IDCSTINTEREST", 1),
-            text("IDCSTINTERNA", 1),
-            name("NMPAISORIG", 30, "po.NMPAIS"),
-            name("NMMUNIORIG", 30, "mo.NMMUNICIPIO"),
-            name("NMPAISDEST", 30, "pd.NMPAIS"),
-            name("NMMUNIDEST", 30, "md.NMMUNICIPIO"),
-            text("CDIMPOSTO", 2),
-            text("CDREGRAFISC", 10),
-            text("NRSEQDADOSFISC", 10),
-            text("CDNATUREC", 5),
-            text("CDDETALHEFISC", 5),
-            text("IDTIPOORIGFISC", 1),
-            text("CDENQLEGALIPI", 3),
-            text("CDCEST", 9),
-            number("VRADICALIQFECP"),
-            text("CDBENEFFISCAL", 10),
-            text("CDMENSAGEM", 1),
-            text("IDORIGEMPRODIMP", 1),
-            text("IDCONSDIFALIQ", 1),
-            text("IDIMPODESONERA", 1),
-            text("IDCONSDESONVRNF", 1),
-            text("CDCOMPST", 20),
-            text("CDRESTST", 20),
-            number("VRIMPOSTOREP"),
-            number("VRALIQICMSCBSP"),
-            text("IDNUTREDBCFECP", 1),
-            text("CDCLASSTRIB", 6)};
+    return {storedText("CDSITUTRIB", 3),
+            joinedText("DSSITUTRIB", 255, "c.DSSITUTRIB"),
+            storedText("CDFISCOPER", 10),
+            storedText("IDDIFEALIQ", 1),
+            storedText("IDDIFALIQCUSPR", 1),
+            storedText("CDFISCAL", 1),
+            storedText("CDPAISORIG", 4),
+            storedText("SGESTAORIG", 2),
+            storedText("CDMUNIORIG", 4),
+            storedText("IDTIPODESTFISC", 1),
+            storedText("CDPAISDEST", 4),
+            storedText("SGESTADEST", 2),
+            storedText("CDMUNIDEST", 4),
+            storedNumber("VRALIQUOTA"),
+            storedText("IDMODBCNFE", 1),
+            storedText("IDMODBCSTNFE", 1),
+            storedText("IDMOTIDESSTNFE", 2),
+            storedText("CDTPCRPICOSTNFE", 3),
+            storedText("CDNATUBCPCSTNFE", 2),
+            storedText("IDCONSMVAPMC", 1),
+            storedText("IDCONSCOMPBCPMC", 1),
+            storedNumber("VRINIFAIXA"),
+            storedNumber("VRFIMFAIXA"),
+            storedNumber("VRPARDEDUZ"),
+            storedNumber("VR1PERREDBC"),
+            storedNumber("VRPERREDBC"),
+            storedNumber("VRPBCSUBTRIB"),
+            storedText("IDTRATIMPST", 1),
+            storedText("IDPMCBASECA", 1),
+            storedText("IDCSTINTEREST", 1),
+            storedText("IDCSTINTERNA", 1),
+            joinedText("NMPAISORIG", 30, "po.NMPAIS"),
+            joinedText("NMMUNIORIG", 30, "mo.NMMUNICIPIO"),
+            joinedText("NMPAISDEST", 30, "pd.NMPAIS"),
+            joinedText("NMMUNIDEST", 30, "md.NMMUNICIPIO"),
+            storedText("CDIMPOSTO", 2),
+            storedText("CDREGRAFISC", 10),
+            storedText("NRSEQDADOSFISC", 10),
+            storedText("CDNATUREC", 5),
+            storedText("CDDETALHEFISC", 5),
+            storedText("IDTIPOORIGFISC", 1),
+            storedText("CDENQLEGALIPI", 3),
+            storedText("CDCEST", 9),
+            storedNumber("VRADICALIQFECP"),
+            storedText("CDBENEFFISCAL", 10),
+            storedText("CDMENSAGEM", 1),
+            storedText("IDORIGEMPRODIMP", 1),
+            storedText("IDCONSDIFALIQ", 1),
+            storedText("IDIMPODESONERA", 1),
+            storedText("IDCONSDESONVRNF", 1),
+            storedText("CDCOMPST", 20),
+            storedText("CDRESTST", 20),
+            storedNumber("VRIMPOSTOREP"),
+            storedNumber("VRALIQICMSCBSP"),
+            storedText("IDNUTREDBCFECP", 1),
+            storedText("CDCLASSTRIB", 6)};
 }
 
 // The CST is described by the tax's NF-e code, or by its own code when it has none.
@@ -115,10 +99,12 @@ const TaxDetailLevel &defaultTaxLevel()
 
 const TaxDetailLevel &ncmTaxLevel()
 {
-    static const TaxDetailLevel l = level(
-        "DADOSFISCNCM", {text("CDCLASFISC", 10), name("DSCLASFISC", 50, "n.DSCLASFISC")},
-        {text("SGUNIDEMB", 5), number("VRRANGINI"), number("VRRANGFIM")}, "CDCLASFISC",
-        " LEFT JOIN CLASFISC n ON n.CDCLASFISC = d.CDCLASFISC", "d.CDCLASFISC, d.NRSEQDADOSFISC");
+    static const TaxDetailLevel l =
+        level("DADOSFISCNCM",
+              {storedText("CDCLASFISC", 10), joinedText("DSCLASFISC", 50, "n.DSCLASFISC")},
+              {storedText("SGUNIDEMB", 5), storedNumber("VRRANGINI"), storedNumber("VRRANGFIM")},
+              "CDCLASFISC", " LEFT JOIN CLASFISC n ON n.CDCLASFISC = d.CDCLASFISC",
+              "d.CDCLASFISC, d.NRSEQDADOSFISC");
     return l;
 }
 
@@ -126,8 +112,8 @@ const TaxDetailLevel &productTaxLevel()
 {
     static const TaxDetailLevel l =
         level("DADOSFISCPRODUTO",
-              {name("CDARVPROD", 20, "p.CDARVPROD"), name("NMPRODUTO", 50, "p.NMPRODUTO"),
-               text("CDPRODUTO", 10)},
+              {joinedText("CDARVPROD", 20, "p.CDARVPROD"),
+               joinedText("NMPRODUTO", 50, "p.NMPRODUTO"), storedText("CDPRODUTO", 10)},
               {}, "CDPRODUTO", " LEFT JOIN PRODUTO p ON p.CDPRODUTO = d.CDPRODUTO",
               "p.CDARVPROD, d.CDPRODUTO, d.NRSEQDADOSFISC");
     return l;
