@@ -49,7 +49,9 @@ QToolButton *menuButton(TfrmParamFiscCent &f, const char *name, const QString &h
                         QAction *action = nullptr)
 {
     QToolButton *b = f.addToolButton(QString::fromLatin1(name), hint, action);
-    b->setMenu(menu);
+    // A menu's own action brings its menu; setting it again would drop the action.
+    if (!action || action != menu->menuAction())
+        b->setMenu(menu);
     b->setPopupMode(QToolButton::InstantPopup);
     return b;
 }

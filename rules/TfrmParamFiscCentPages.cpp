@@ -121,7 +121,7 @@ void TfrmParamFiscCent::pgcImpostoChange()
     // The tax list always belongs to the current rule, so the detail lists never load
     // with another rule's code.
     const QString rule = currentText(*cdsRegra, u"CDREGRAFISC");
-    if (m_taxListRule.isNull() || m_taxListRule != rule)
+    if (m_taxListRule != rule)
         loadTaxList();
     QWidget *page = pgcImposto->activePage();
     for (const taxdetail::LevelDesc &level : taxdetail::levels()) {

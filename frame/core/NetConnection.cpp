@@ -206,6 +206,8 @@ ServerResult NetConnection::call(const QString &method, const ValueList &args)
         raise(
             u"A conexão com o servidor de aplicação não está aberta; a chamada %1 não foi "
             "feita."_s.arg(method));
+    if (m_observer)
+        m_observer(method, args);
     const qint64 id = d->nextId++;
     const QByteArray body = rpc::writeRequest(id, method, args);
     const QString what = u"chamada %1"_s.arg(method);

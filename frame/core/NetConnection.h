@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,10 @@ public:
 
     ServerResult call(const QString &method, const ValueList &args = {});
 
+    // Sees every call just before it is sent: tests count what a screen asks for.
+    using CallObserver = std::function<void(const QString &method, const ValueList &args)>;
+    void setCallObserver(CallObserver observer) { m_observer = std::move(observer); }
+
 private:
     ServerResult readReply(const std::string &body, qint64 id, const QString &what) const;
 
@@ -46,6 +51,7 @@ private:
     std::unique_ptr<Impl> d;
     QString m_serverName = QStringLiteral("Vtr80900.rdmParamFiscCent");
     QString m_address;
+    CallObserver m_observer;
 };
 
 }  // namespace frame
