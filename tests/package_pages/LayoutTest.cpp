@@ -1,6 +1,7 @@
 #include "MainScreenSupport.h"
 #include "PackageFixture.h"
 
+#include "bindings/TfrmVinculoFiscalRegra.h"
 #include "cfop/CfopLevels.h"
 #include "frame/core/Pictures.h"
 #include "frame/core/RecordSet.h"
@@ -10,6 +11,7 @@
 #include "taxdetail/TaxDetailLevels.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
 
@@ -185,4 +187,54 @@ TEST_F(PackageTest, FilterButtonOpensTheFilterAgain)
     form->sbtFiltro->click();
     EXPECT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Modal).size(), 2);
     EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+TEST_F(PackageTest, ScreenMenuItemsOpenTheirScreens)
+{
+    TfrmParamFiscCent *form = openMainScreen(interaction);
+    ASSERT_TRUE(form);
+    const QString rule = form->cdsRegra->fieldText(u"CDREGRAFISC"_s);
+    struct Case
+    {
+        QAction *item;
+        const char *screen;
+    };
+    const Case cases[] = {
+        {form->mnuVinculoFiscal, "frmVinculoFiscalRegra"},
+        {form->mnuConsultaRegra, "frmVerificaRegraFiscal"},
+        {form->mnuCadAuto, "frmCadAutoRegraFiscal"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.screen);
+        QString opened;
+        QString shownRule;
+        interaction.answerModal([&](QWidget *screen) {
+            opened = screen->objectName();
+            if (auto *binding = qobject_cast<TfrmVinculoFiscalRegra *>(screen))
+                shownRule = binding->edtRegra->text();
+            return 0;
+        });
+        c.item->trigger();
+        EXPECT_EQ(opened, QString::fromLatin1(c.screen));
+        if (c.item == form->mnuVinculoFiscal)
+            EXPECT_EQ(shownRule, rule);  // the binding screen opens on the current rule
+    }
+    EXPECT_EQ(interaction.pendingAnswers(), 0);
+}
+
+TEST_F(PackageTest, GroupColumnOffersItsLookupOnlyWhileARuleIsInserted)
+{
+    TfrmParamFiscCent *form = openMainScreen(interaction);
+    ASSERT_TRUE(form);
+    const auto ellipsis = [form] {
+        return form->dbgPadrao->column(u"CDGRUPIMPOSTO")->hasEllipsis();
+    };
+    EXPECT_FALSE(ellipsis());
+    form->cdsRegra->append();
+    EXPECT_TRUE(ellipsis());
+    form->cdsRegra->cancel();
+    EXPECT_FALSE(ellipsis());
+    form->cdsRegra->edit();
+    EXPECT_FALSE(ellipsis());
+    form->cdsRegra->cancel();
 }
