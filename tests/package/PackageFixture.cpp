@@ -2,6 +2,7 @@
 
 #include "frame/core/Settings.h"
 #include "frame/package/Exports.h"
+#include "host/SharedDbModule.h"
 #include "server/MethodTable.h"
 #include "server/Methods.h"
 #include "tests/support/ServerFixture.h"
@@ -35,6 +36,11 @@ void PackageTest::TearDownTestSuite()
 {
     g_server.reset();
     g_database.reset();
+}
+
+QSqlDatabase PackageTest::database()
+{
+    return g_database->connection();
 }
 
 int PackageTest::serverPort()
@@ -74,6 +80,8 @@ void PackageTest::SetUp()
     frame::Settings::clearOverrides();
     pointAtServer();
     m_scope = std::make_unique<frame::ScopedInteraction>(interaction);
+    // The lookups read the server's database, as with the embedded server.
+    host::SharedDbModule::open(g_database->url().path);
     window = std::make_unique<host::MainWindow>();
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -86,6 +94,7 @@ void PackageTest::TearDown()
     Finalize();
     settle();
     window.reset();
+    host::SharedDbModule::close();
     m_scope.reset();
     frame::Settings::clearOverrides();
 }

@@ -3,6 +3,7 @@
 #include "frame/core/ScriptedInteraction.h"
 #include "host/MainWindow.h"
 
+#include <QSqlDatabase>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ protected:
     static void pointAtServer();
     static void pointAtClosedPort();
     static int serverPort();
+    // A direct connection to the suite's database, for setting rows up and reading them.
+    static QSqlDatabase database();
 
     // Lets queued work run: activations, deferred deletes.
     static void settle();

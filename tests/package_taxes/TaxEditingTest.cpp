@@ -1,0 +1,177 @@
+#include "TaxScreen.h"
+
+#include "frame/core/Dispatch.h"
+#include "frame/widgets/PageControl.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kCode = u"CDIMPOSTO"_s;
+const QString kOrigin = u"IDORIGEMPRODIMP"_s;
+
+// A new tax row typed into the list and confirmed, as the toolbar's confirm posts it.
+bool postNewTax(frame::RecordSet &taxes, const QString &code, const QString &origin)
+{
+    taxes.append();
+    taxes.setFieldText(kCode, code);
+    taxes.fieldByName(kOrigin)->setValue(origin.isEmpty() ? QVariant() : QVariant(origin));
+    return frame::guarded(u"post"_s, [&] { taxes.post(); });
+}
+
+}  // namespace
+
+// The draft rule (tax group "Mercadorias") holds taxes 01, 02 and 03 of national origin.
+TEST_F(TaxScreenTest, NewTaxIsFittedLookedUpAndCheckedAgainstTheRule)
+{
+    showRule("0000000005");
+    const struct
+    {
+        const char *code;
+        const char *origin;
+        const char *error;  // "" when the row is saved
+        const char *focus;
+    } cases[] = {
+        {"", "N", "Imposto deve ser informado.", "CDIMPOSTO"},
+        {"99", "N", "Imposto não cadastrado.", "CDIMPOSTO"},
+        {"2", "", "Origem deve ser informada.", "IDORIGEMPRODIMP"},
+        // ISS exists, but only in the services group.
+        {"9", "N", "Imposto não cadastrado para o agrupamento de impostos da regra.", "CDIMPOSTO"},
+        {"2", "N", "Imposto já cadastrado para a origem informada.", "IDORIGEMPRODIMP"},
+        // One digit, fitted to "02" for the lookup, the uniqueness check and the save.
+        {"2", "E", "", nullptr},
+        {"02", "E", "Imposto já cadastrado para a origem informada.", "IDORIGEMPRODIMP"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.code) + "/" + c.origin);
+        interaction.clear();
+        const int before = taxes->recordCount();
+        const bool saved =
+            postNewTax(*taxes, QString::fromUtf8(c.code), QString::fromLatin1(c.origin));
+        EXPECT_EQ(interaction.busyDepth(), 0);
+        if (*c.error) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(lastError(), QString::fromUtf8(c.error));
+            EXPECT_EQ(taxes->state(), u"insert"_s);
+            EXPECT_EQ(form->dbgImposto->selectedField(), QString::fromLatin1(c.focus));
+            taxes->cancel();
+            EXPECT_EQ(taxes->recordCount(), before);
+            continue;
+        }
+        EXPECT_TRUE(saved);
+        EXPECT_TRUE(lastError().isEmpty()) << lastError().toStdString();
+        EXPECT_EQ(taxes->state(), u"browse"_s);
+        EXPECT_EQ(taxes->changeCount(), 0);
+        EXPECT_EQ(taxes->fieldText(kCode), u"02"_s);
+        EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), u"IPI"_s);
+        EXPECT_EQ(taxes->fieldText(u"IDIMPOBRIGREGRA"_s), u"S"_s);
+        EXPECT_EQ(count(u"SELECT COUNT(*) FROM IMPOSTOREGRA WHERE CDREGRAFISC = '0000000005' "
+                        "AND CDIMPOSTO = '02' AND IDORIGEMPRODIMP = 'E'"_s),
+                  1);
+    }
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+TEST_F(TaxScreenTest, OriginTakesOnlyItsTwoLettersAndPutsAStoredRowIntoEdit)
+{
+    showRule("0000000005");
+    frame::DbGrid *grid = form->dbgImposto;
+    grid->setFocus();
+    const struct
+    {
+        bool newRow;
+        char key;
+        const char *value;  // the origin afterwards
+        const char *text;   // what the cell shows
+        const char *state;
+    } cases[] = {
+        {true, 'x', "", "", "insert"},
+        {true, 'e', "E", "Estrangeira", "insert"},
+        {true, 'N', "N", "Nacional", "insert"},
+        {false, 'x', "N", "Nacional", "browse"},
+        {false, 'e', "E", "Estrangeira", "edit"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(1, c.key) + (c.newRow ? " new row" : " stored row"));
+        if (c.newRow)
+            taxes->append();
+        else
+            ASSERT_TRUE(showTax("03", "N"));
+        grid->setSelectedField(kOrigin);
+        ASSERT_EQ(grid->selectedField(), kOrigin);
+        QTest::keyClick(grid, c.key);
+        EXPECT_EQ(taxes->fieldValue(kOrigin).toString(), QString::fromLatin1(c.value));
+        EXPECT_EQ(taxes->fieldText(kOrigin), QString::fromUtf8(c.text));
+        EXPECT_EQ(taxes->state(), QString::fromLatin1(c.state));
+        grid->setSelectedField(kCode);
+        if (taxes->state() != u"browse"_s)
+            taxes->cancel();
+    }
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+// The sales rule holds tax 01 with both origins: moving the national row to "E" collides.
+TEST_F(TaxScreenTest, RefusedSaveKeepsTheChangePendingWithTheServersText)
+{
+    showRule("0000000001");
+    ASSERT_TRUE(showTax("01", "N"));
+    frame::DbGrid *grid = form->dbgImposto;
+    grid->setFocus();
+    grid->setSelectedField(kOrigin);
+    QTest::keyClick(grid, 'E');
+    ASSERT_EQ(taxes->state(), u"edit"_s);
+    EXPECT_FALSE(frame::guarded(u"post"_s, [&] { taxes->post(); }));
+    EXPECT_EQ(lastError(), u"Imposto já cadastrado para a origem informada."_s);
+    EXPECT_EQ(taxes->changeCount(), 1);
+    EXPECT_EQ(taxes->fieldValue(kOrigin).toString(), u"E"_s);
+    EXPECT_EQ(interaction.busyDepth(), 0);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM IMPOSTOREGRA WHERE CDREGRAFISC = '0000000001' "
+                    "AND CDIMPOSTO = '01'"_s),
+              2);
+}
+
+TEST_F(TaxScreenTest, ClickOnTheMandatoryFlagTogglesAndSavesIt)
+{
+    showRule("0000000005");
+    ASSERT_TRUE(showTax("03", "N"));
+    frame::DbGrid *grid = form->dbgImposto;
+    const auto stored = [] {
+        QSqlQuery query(database());
+        query.exec(
+            u"SELECT IDIMPOBRIGREGRA FROM IMPOSTOREGRA WHERE CDREGRAFISC = '0000000005' "
+            "AND CDIMPOSTO = '03' AND IDORIGEMPRODIMP = 'N'"_s);
+        return query.next() ? query.value(0).toString() : QString();
+    };
+    ASSERT_EQ(stored(), u"S"_s);
+    const QRect cell = grid->visualRect(
+        grid->model()->index(taxes->recNo() - 1, grid->columnIndex(u"IDIMPOBRIGREGRA")));
+    for (const char *expected : {"N", "S"}) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(taxes->fieldText(u"IDIMPOBRIGREGRA"_s), QString::fromLatin1(expected));
+        EXPECT_EQ(taxes->state(), u"browse"_s);
+        EXPECT_EQ(stored(), QString::fromLatin1(expected));
+        EXPECT_FALSE(grid->cellEditing());
+    }
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+TEST_F(TaxScreenTest, GridKeysKeepTheRowsAndJumpToTheDefaultLevel)
+{
+    showRule("0000000005");
+    frame::DbGrid *grid = form->dbgImposto;
+    grid->setFocus();
+    const int rows = taxes->recordCount();
+    QTest::keyClick(grid, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(taxes->recordCount(), rows);
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ControlModifier);
+    EXPECT_EQ(form->pgcImposto->activePage(), form->tshImpostoPadrao);
+    // The default level of the current tax was loaded on the way.
+    EXPECT_EQ(form->cdsImpostoPadrao->recordCount(),
+              count(u"SELECT COUNT(*) FROM DADOSFISCPADRAO WHERE CDREGRAFISC = '0000000005' "
+                    "AND CDIMPOSTO = '"_s +
+                    taxes->fieldText(kCode) + u"' AND IDORIGEMPRODIMP = '"_s +
+                    taxes->fieldValue(kOrigin).toString() + u"'"_s));
+}
