@@ -93,8 +93,7 @@ void TfrmFiltroRegraFiscal::sbtConfirmaClick()
         const frame::BusyScope busy(1);
         loadMainScreen();
     }
-    if (isVisible())
-        setModalResult(1);  // closes it; a modal show answers 1
+    setModalResult(1);  // a modal show answers 1 and the dialog closes
 }
 
 void TfrmFiltroRegraFiscal::loadMainScreen()
