@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 // Two-digit companies and rule codes "00000001NN": each case of a table builds its own rule
@@ -88,10 +91,10 @@ protected:
     }
 
     // The rule's problems as "code|tax|nfe|cst|fiscal code|rate|cfop|level".
-    QStringList problems(const QString &rule)
+    std::vector<std::string> problems(const QString &rule)
     {
         const frame::DataPacket p = load(QStringLiteral("getConsultaErroRegra"), {rule});
-        QStringList out;
+        std::vector<std::string> out;
         for (const frame::Row &row : p.rows) {
             QStringList cells;
             for (const char *field : {"IDERRO", "CDIMPOSTO", "CDIMPOSTONFE", "CDSITUTRIB",
@@ -101,7 +104,7 @@ protected:
                           : v.typeId() == QMetaType::Double ? QString::number(v.toDouble())
                                                             : v.toString());
             }
-            out << cells.join(u'|');
+            out.push_back(cells.join(u'|').toStdString());
         }
         return out;
     }

@@ -23,7 +23,7 @@ TEST_P(DemoRulesCheckTest, ActiveRulesAreConsistentAndSomeInactiveOneIsNot)
             load(u"getConsultaErroRegra"_s, {rule.at(code).toString()});
         if (rule.at(active).toString() == u"S") {
             ++activeRules;
-            EXPECT_EQ(column(problems, "IDERRO"), QStringList());
+            EXPECT_EQ(column(problems, "IDERRO").join(u' ').toStdString(), "");
         } else if (!problems.rows.isEmpty()) {
             ++inconsistent;
         }
