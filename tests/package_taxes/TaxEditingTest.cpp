@@ -74,6 +74,47 @@ TEST_F(TaxScreenTest, NewTaxIsFittedLookedUpAndCheckedAgainstTheRule)
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
 
+// Leaving the code column checks the code without asking for what is still empty.
+TEST_F(TaxScreenTest, LeavingTheCodeColumnFitsAndChecksTheTypedCode)
+{
+    showRule("0000000005");
+    frame::DbGrid *grid = form->dbgImposto;
+    const struct
+    {
+        const char *typed;
+        const char *origin;
+        const char *error;
+        const char *column;  // where the cursor is afterwards
+        const char *name;
+    } cases[] = {
+        {"2", "", "", "NMIMPOSTO", "IPI"},
+        {"9", "", "Imposto não cadastrado para o agrupamento de impostos da regra.", "CDIMPOSTO",
+         "ISS"},
+        {"3", "N", "Imposto já cadastrado para a origem informada.", "IDORIGEMPRODIMP", "PIS"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        interaction.clear();
+        taxes->append();
+        if (*c.origin)
+            taxes->fieldByName(kOrigin)->setValue(QString::fromLatin1(c.origin));
+        grid->setFocus();
+        settle();
+        grid->setSelectedField(kCode);
+        ASSERT_EQ(grid->selectedField(), kCode);
+        taxes->setFieldText(kCode, QString::fromLatin1(c.typed));
+        QTest::keyClick(grid, Qt::Key_Tab);
+        EXPECT_EQ(lastError(), QString::fromUtf8(c.error));
+        EXPECT_EQ(grid->selectedField(), QString::fromLatin1(c.column));
+        EXPECT_EQ(taxes->fieldText(kCode), u"0"_s + QString::fromLatin1(c.typed));
+        EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), QString::fromLatin1(c.name));
+        EXPECT_EQ(taxes->state(), u"insert"_s);
+        EXPECT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Message).size(),
+                  *c.error ? 1 : 0);
+        taxes->cancel();
+    }
+}
+
 TEST_F(TaxScreenTest, OriginTakesOnlyItsTwoLettersAndPutsAStoredRowIntoEdit)
 {
     showRule("0000000005");
