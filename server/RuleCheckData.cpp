@@ -24,7 +24,7 @@ const Level kLevels[] = {
 
 const char *const kCfopTables[] = {"CFOPREGRAPADRAO", "CFOPREGRANCM", "CFOPREGRAPRODUTO"};
 
-// The tax flags of a row whose tax code is x.CDIMPOSTO, read by TaxFlags fromColumns.
+// The flags of the tax of row x, in the order flagsAt reads them.
 const char kFlagColumns[] =
     "t.CDIMPOSTONFE, f.IDUTCFOPREGFISC, f.IDUTCSTREGFISC, t.IDUTVLRQTDEIMPO, t.IDUTRANGEMB";
 const char kFlagJoins[] =

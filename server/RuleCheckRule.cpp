@@ -47,33 +47,41 @@ void cfopWhereRequired(const StoredRule &rule, QList<RuleProblem> &out)
     }
 }
 
-void someTaxHasDetails(const StoredRule &rule, QList<RuleProblem> &out)
+bool noTaxHasDetails(const StoredRule &rule)
 {
     for (const RuleTax &tax : rule.taxes) {
         if (hasDetails(rule, tax))
-            return;
+            return false;
     }
-    if (!rule.taxes.isEmpty())
-        out.append(RuleProblem{13});
+    return !rule.taxes.isEmpty();
 }
+
+// The checks that give one row for the rule as a whole.
+struct WholeRuleCheck
+{
+    int code;
+    bool (*fails)(const StoredRule &);
+};
+
+const WholeRuleCheck kChecks[] = {
+    {0, [](const StoredRule &r) { return r.bindings == 0; }},
+    {9, [](const StoredRule &r) { return r.bindingsHeldElsewhere > 0; }},
+    {11, [](const StoredRule &r) { return !r.usesGroups && r.groups > 0; }},
+    {12, [](const StoredRule &r) { return r.usesGroups && r.groups == 0; }},
+    {13, noTaxHasDetails},
+    {14, [](const StoredRule &r) { return r.taxes.isEmpty(); }},
+};
 
 }  // namespace
 
 void checkWholeRule(const StoredRule &rule, QList<RuleProblem> &out)
 {
-    if (rule.bindings == 0)
-        out.append(RuleProblem{0});
-    mandatoryTaxesHaveDetails(rule, out);
+    for (const WholeRuleCheck &check : kChecks) {
+        if (check.fails(rule))
+            out.append(RuleProblem{check.code});
+    }
+    mandatoryTaxesHaveDetails(rule, out);  // one row per tax
     cfopWhereRequired(rule, out);
-    if (rule.bindingsHeldElsewhere > 0)
-        out.append(RuleProblem{9});
-    if (!rule.usesGroups && rule.groups > 0)
-        out.append(RuleProblem{11});
-    if (rule.usesGroups && rule.groups == 0)
-        out.append(RuleProblem{12});
-    someTaxHasDetails(rule, out);
-    if (rule.taxes.isEmpty())
-        out.append(RuleProblem{14});
 }
 
 }  // namespace server::rulecheck
