@@ -282,7 +282,7 @@ private:
     bool ruleListEditing() const;  // edit or insert
     // Puts the rule back as stored after an activation whose post failed.
     void undoFailedActivation(bool wasEditing, const QString &activeBefore, int pendingBefore);
-    QString m_grupoFiscalAntes;    // IDUTGRUPOFISCAL as stored when the edit began
+    QString m_grupoFiscalAntes;  // IDUTGRUPOFISCAL as stored when the edit began
     bool m_focusingRuleField = false;
     // taxes
     void declareTaxFields();
@@ -293,6 +293,9 @@ private:
     [[noreturn]] void refuseTaxField(const QString &fieldName, const QString &key);
     void loadTaxDetails(const frame::Value &answer);  // getImpostoGeral's elements 1 to 7
     bool m_validatingTax = false;  // vd_Imposto runs: its focus moves skip the column exit
+    void emptyTaxDetails();        // the detail levels of no tax
+    void reloadTaxListAt(const QString &tax, const QString &origin);
+    bool m_taxRowInserted = false;  // the post being saved is of a new tax row
     // toolbar
     bool focusOnRules();  // the rule grid has, or last had, the focus among the grids
     void pageSetStateChange();

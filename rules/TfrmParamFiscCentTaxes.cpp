@@ -17,6 +17,8 @@
 
 #include <QScopedValueRollback>
 
+#include <utility>
+
 // The taxes of the current rule: the list's layout, its loads, its validation and its
 // saves. The grid's mouse and keyboard behaviour is in ...TaxGrid.cpp.
 
@@ -135,6 +137,17 @@ void TfrmParamFiscCent::loadTaxList()
         *netParamFiscCent, method, {Value(rule), all(), Value(group), all()}, ServerCall::noBusy);
     cdsImposto->loadPacket(packetAt(answer, 0, msgPadrao, method));
     m_taxListRule = rule;
+    // An empty list scrolls nowhere: without this the detail pages would keep showing the
+    // previous rule's records.
+    if (cdsImposto->isEmpty())
+        emptyTaxDetails();
+}
+
+void TfrmParamFiscCent::emptyTaxDetails()
+{
+    for (RecordSet *set : {cdsImpostoPadrao, cdsAuxImpostoPadrao, cdsImpostoNCM, cdsAuxImpostoNCM,
+                           cdsImpostoProduto, cdsAuxProdutoImposto})
+        set->createEmpty();
 }
 
 void TfrmParamFiscCent::refuseTaxField(const QString &fieldName, const QString &key)
@@ -193,6 +206,7 @@ void TfrmParamFiscCent::cdsImpostoBeforePost()
 {
     vd_Imposto(true);
     cdsImposto->fieldByName(u"CDREGRAFISC")->setValue(text(*cdsRegra, u"CDREGRAFISC"));
+    m_taxRowInserted = cdsImposto->dsState() == RecordSet::State::Insert;
 }
 
 void TfrmParamFiscCent::cdsImpostoAfterPost()
@@ -200,8 +214,21 @@ void TfrmParamFiscCent::cdsImpostoAfterPost()
     frame::SaveRequest request;
     request.method = u"SetImpostos"_s;
     request.busyText = msgPadrao.Msg(u"Atualizando"_s);
-    request.followUps = [this](const frame::SaveOutcome &) { AtualizaStatusRegra(); };
+    const bool inserted = std::exchange(m_taxRowInserted, false);
+    request.followUps = [this, inserted](const frame::SaveOutcome &) {
+        AtualizaStatusRegra();
+        // A new row knows only its code and origin; the tax's usage flags, which decide
+        // the detail columns, come with the list.
+        if (inserted)
+            reloadTaxListAt(text(*cdsImposto, u"CDIMPOSTO"), text(*cdsImposto, u"IDORIGEMPRODIMP"));
+    };
     ServerCall::save(*netParamFiscCent, *cdsImposto, request);
+}
+
+void TfrmParamFiscCent::reloadTaxListAt(const QString &tax, const QString &origin)
+{
+    loadTaxList();
+    cdsImposto->locateValues({u"CDIMPOSTO"_s, u"IDORIGEMPRODIMP"_s}, {tax, origin});
 }
 
 void TfrmParamFiscCent::cdsImpostoAfterScroll()

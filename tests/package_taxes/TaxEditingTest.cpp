@@ -67,6 +67,9 @@ TEST_F(TaxScreenTest, NewTaxIsFittedLookedUpAndCheckedAgainstTheRule)
         EXPECT_EQ(taxes->fieldText(kCode), u"02"_s);
         EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), u"IPI"_s);
         EXPECT_EQ(taxes->fieldText(u"IDIMPOBRIGREGRA"_s), u"S"_s);
+        // The saved row carries the tax's usage flags, which decide the detail columns.
+        EXPECT_EQ(taxes->fieldText(u"CDIMPOSTONFE"_s), u"10"_s);
+        EXPECT_EQ(taxes->fieldText(u"SUB"_s), u"N"_s);
         EXPECT_EQ(count(u"SELECT COUNT(*) FROM IMPOSTOREGRA WHERE CDREGRAFISC = '0000000005' "
                         "AND CDIMPOSTO = '02' AND IDORIGEMPRODIMP = 'E'"_s),
                   1);
@@ -215,4 +218,23 @@ TEST_F(TaxScreenTest, GridKeysKeepTheRowsAndJumpToTheDefaultLevel)
                     "AND CDIMPOSTO = '"_s +
                     taxes->fieldText(kCode) + u"' AND IDORIGEMPRODIMP = '"_s +
                     taxes->fieldValue(kOrigin).toString() + u"'"_s));
+}
+
+// A rule without taxes scrolls the tax list nowhere; its detail pages must not keep the
+// records of the rule shown before.
+TEST_F(TaxScreenTest, RuleWithoutTaxesLeavesTheDetailListsEmpty)
+{
+    exec(
+        u"INSERT INTO REGRAFISCAL (CDREGRAFISC, NMREGRAFISC, CDGRUPIMPOSTO, DTVALREGRAFISC, "
+        "IDUTGRUPOFISCAL, IDATIVREGRAFISC) VALUES ('0000000090', 'Sem impostos', "
+        "'0000000001', '2026-01-01', 'N', 'N')"_s);
+    ASSERT_TRUE(frame::guarded(u"refresh"_s, [&] { form->sbtVerificarClick(); }));
+    showRule("0000000001");
+    ASSERT_FALSE(form->cdsImpostoPadrao->isEmpty());
+    ASSERT_TRUE(form->cdsRegra->locate(u"CDREGRAFISC"_s, u"0000000090"_s));
+    EXPECT_TRUE(taxes->isEmpty());
+    for (frame::RecordSet *set : {form->cdsImpostoPadrao, form->cdsAuxImpostoPadrao,
+                                  form->cdsImpostoNCM, form->cdsImpostoProduto})
+        EXPECT_TRUE(set->isEmpty()) << set->objectName().toStdString();
+    exec(u"DELETE FROM REGRAFISCAL WHERE CDREGRAFISC = '0000000090'"_s);
 }
