@@ -197,15 +197,15 @@ void RecordSet::resetAfterLoad()
     d->buffer.clear();
     d->modified = false;
     d->nextOrder = 1;
-    const State before = m_state;
     m_state = State::Browse;
     rebuildVisible();
     d->current = d->visibleCount(m_filtered) > 0 ? 0 : -1;
     d->bof = true;
     d->eof = d->current < 0;
     Q_EMIT dataReset();
-    if (before != m_state)
-        Q_EMIT stateChanged();
+    // A load replaces the whole set, as closing and opening it would: the screens' state
+    // handlers (which enable actions by emptiness) hear of it even when it stays in browse.
+    Q_EMIT stateChanged();
     Q_EMIT currentChanged();
     if (d->current >= 0)
         fire(m_events.afterScroll);

@@ -50,6 +50,10 @@ TEST(DataSource, RelaysStateAndDataChanges)
     const int beforeMove = c.data;
     set->next();
     EXPECT_GT(c.data, beforeMove);
+    // A reload replaces the set: state handlers hear of it although it stays in browse.
+    set->loadPacket(frame::DataPacket{{{u"CD"_s, frame::FieldType::String, 2}}, {}});
+    EXPECT_EQ(c.state, 3);
+    EXPECT_EQ(source.state(), RecordSet::State::Browse);
 }
 
 TEST(DataSource, DisabledStaysSilent)
