@@ -3,6 +3,7 @@
 #include "server/MethodContext.h"
 #include "server/MethodsRule.h"
 #include "server/RuleCheck.h"
+#include "server/RuleStatus.h"
 #include "server/Sql.h"
 
 #include <QSet>
@@ -113,8 +114,20 @@ void checkDelete(MethodContext &ctx, const RuleRow &before)
 struct DeltaEffects
 {
     QStringList deleted;
-    QStringList activated;  // turned from inactive to active
+    QStringList activated;    // turned from inactive to active
+    QStringList deactivated;  // active rules whose data changed
 };
+
+// Whether an update changes what the rule applies, besides its active flag.
+bool changesData(const RuleRow &before, const RuleRow &after)
+{
+    for (const char *field :
+         {"NMREGRAFISC", "CDGRUPIMPOSTO", "DTVALREGRAFISC", "IDUTGRUPOFISCAL", "DSMENSREGRAFISC"}) {
+        if (before.cell(field) != after.cell(field))
+            return true;
+    }
+    return false;
+}
 
 DeltaEffects checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
 {
@@ -132,6 +145,9 @@ DeltaEffects checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
                 if (before.text("IDATIVREGRAFISC") != QStringLiteral("S") &&
                     after.text("IDATIVREGRAFISC") == QStringLiteral("S"))
                     effects.activated.append(before.text("CDREGRAFISC"));
+                else if (after.text("IDATIVREGRAFISC") == QStringLiteral("S") &&
+                         changesData(before, after))
+                    effects.deactivated.append(before.text("CDREGRAFISC"));
                 break;
             case frame::ChangeOp::Delete:
                 checkDelete(ctx, before);
@@ -177,6 +193,8 @@ frame::Value setRegra(MethodContext &ctx)
         deleteDependants(ctx, code);
     for (const QString &code : effects.activated)
         checkActivation(ctx, code);
+    for (const QString &code : effects.deactivated)
+        deactivateChangedRule(ctx, code);
     return frame::Value(key);
 }
 

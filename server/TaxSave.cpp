@@ -5,6 +5,7 @@
 #include "server/Errors.h"
 #include "server/MethodContext.h"
 #include "server/MethodsTaxes.h"
+#include "server/RuleStatus.h"
 #include "server/Sql.h"
 #include "server/TaxDetailLevels.h"
 
@@ -161,6 +162,8 @@ void saveRuleTaxes(MethodContext &ctx, const frame::DeltaPacket &delta)
             moveDetails(ctx, before, after.text("IDORIGEMPRODIMP"));
         if (change.op == frame::ChangeOp::Delete)
             deleteDetails(ctx, before);
+        deactivateChangedRule(
+            ctx, (change.op == frame::ChangeOp::Delete ? before : after).text("CDREGRAFISC"));
     }
 }
 

@@ -33,6 +33,8 @@ TEST_F(RuleScreenTest, AChangedActiveRuleIsDeactivatedAndLeavingItAsksToActivate
               QStringLiteral("Nova observação"));
     EXPECT_EQ(field("IDATIVREGRAFISC"), QStringLiteral("N"));
     EXPECT_EQ(rules.changeCount(), 0) << "the deactivation is not sent";
+    EXPECT_EQ(storedField(code, QStringLiteral("IDATIVREGRAFISC")), QStringLiteral("N"))
+        << "the server deactivates a changed active rule itself";
     EXPECT_EQ(Cli_vtr80900::unit().stRegraControlada, code);
 
     // Closing the question otherwise keeps the rule; "Não Ativar" lets the move go.
@@ -47,6 +49,38 @@ TEST_F(RuleScreenTest, AChangedActiveRuleIsDeactivatedAndLeavingItAsksToActivate
     EXPECT_NE(rules.recNo(), row);
     EXPECT_EQ(Cli_vtr80900::unit().stControlaAtivacao, QStringLiteral("N"));
     EXPECT_EQ(Cli_vtr80900::unit().stRegraControlada, Cli_vtr80900::kNoControlledRule);
+
+    // Back on it, the activation stores it active again: the row the screen holds agrees
+    // with the stored one.
+    interaction.clear();
+    ASSERT_TRUE(rules.locate(QStringLiteral("CDREGRAFISC"), code));
+    ASSERT_TRUE(act([&] { form->btnAtivaRegraClick(); }))
+        << interaction.texts().join(u'\n').toStdString();
+    EXPECT_EQ(field("IDATIVREGRAFISC"), QStringLiteral("S"));
+    EXPECT_EQ(storedField(code, QStringLiteral("IDATIVREGRAFISC")), QStringLiteral("S"));
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+TEST_F(RuleScreenTest, AnsweringActivateOnLeavingStoresTheRuleActiveAgain)
+{
+    frame::RecordSet &rules = *form->cdsRegra;
+    const QString code = moveToRule([&](const QString &c) { return isActive(c); });
+    ASSERT_FALSE(code.isEmpty());
+    ASSERT_TRUE(act([&] {
+        rules.edit();
+        rules.setFieldText(QStringLiteral("DSMENSREGRAFISC"), QStringLiteral("Outra observação"));
+        rules.post();
+    }));
+    ASSERT_EQ(storedField(code, QStringLiteral("IDATIVREGRAFISC")), QStringLiteral("N"));
+    interaction.clear();
+    interaction.answerAlert(0);  // "Ativar"
+    const int row = rules.recNo();
+    EXPECT_TRUE(act([&] { rules.setRecNo(row == 1 ? 2 : 1); }))
+        << interaction.texts().join(u'\n').toStdString();
+    EXPECT_NE(rules.recNo(), row);
+    EXPECT_EQ(interaction.texts(), QStringList{text("Alerta")});
+    EXPECT_EQ(storedField(code, QStringLiteral("IDATIVREGRAFISC")), QStringLiteral("S"));
+    EXPECT_EQ(Cli_vtr80900::unit().stControlaAtivacao, QStringLiteral("N"));
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
 

@@ -43,6 +43,30 @@ TEST_P(RuleSaveTest, InsertUpdateDeleteRoundTrip)
     EXPECT_EQ(rows("IMPOSTOREGRA"), 3);
 }
 
+// The screens mirror the deactivation without sending it; the stored flag follows here.
+TEST_P(RuleSaveTest, ChangingAnActiveRulesDataDeactivatesIt)
+{
+    const QString code = QStringLiteral("0000000003");
+    const frame::Row loaded = stored(code);
+    ASSERT_EQ(loaded.at(7).toString(), QStringLiteral("S"));
+    frame::rpc::Reply reply = setRegra({update(loaded, loaded)});
+    ASSERT_TRUE(reply.ok) << qPrintable(reply.message);
+    EXPECT_EQ(stored(code).at(7).toString(), QStringLiteral("S")) << "nothing changed";
+
+    frame::Row edited = loaded;
+    edited[6] = QStringLiteral("Observação nova");
+    reply = setRegra({update(loaded, edited)});
+    ASSERT_TRUE(reply.ok) << qPrintable(reply.message);
+    const frame::Row after = stored(code);
+    EXPECT_EQ(after.at(6).toString(), QStringLiteral("Observação nova"));
+    EXPECT_EQ(after.at(7).toString(), QStringLiteral("N"));
+    EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM AUDITLOG WHERE NMTABELA = 'REGRAFISCAL' "
+                                   "AND DSVALORNOVO LIKE '%\"IDATIVREGRAFISC\":\"N\"%'"))
+                  .toInt(),
+              1)
+        << "the deactivation is audited";
+}
+
 TEST_P(RuleSaveTest, EmptyCodeIsAssignedByTheServer)
 {
     const frame::rpc::Reply reply =
@@ -150,6 +174,7 @@ TEST_P(RuleSaveTest, StaleRowIsAConflict)
     const frame::rpc::Reply reply = setRegra({update(loaded, mine)});
     EXPECT_FALSE(reply.ok);
     EXPECT_EQ(reply.code, 2);
+    theirs[7] = QStringLiteral("N");  // their change deactivated the rule
     EXPECT_EQ(stored(QStringLiteral("0000000003")), theirs);
 }
 

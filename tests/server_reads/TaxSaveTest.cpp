@@ -86,8 +86,16 @@ protected:
 
 TEST_P(TaxSaveTest, InsertEditAndDeleteATax)
 {
+    const auto active = [this] {
+        return value(QStringLiteral("SELECT IDATIVREGRAFISC FROM REGRAFISCAL WHERE CDREGRAFISC = "
+                                    "'%1'")
+                         .arg(kSales))
+            .toString();
+    };
+    ASSERT_EQ(active(), QStringLiteral("S"));
     const frame::rpc::Reply added = save({insert(taxRow(kSales, "05", "N"))});
     ASSERT_TRUE(added.ok) << qPrintable(added.message);
+    EXPECT_EQ(active(), QStringLiteral("N")) << "a changed active rule must be checked again";
     frame::Row row = loaded(kSales, "05", "N");
     ASSERT_FALSE(row.isEmpty());
     EXPECT_EQ(row[at("NMIMPOSTO")].toString(), QStringLiteral("ICMS Substituição Tributária"));
