@@ -2,6 +2,7 @@
 
 #include "frame/core/RecordSet.h"
 #include "taxdetail/ColumnTable.h"
+#include "taxdetail/LevelTable.h"
 
 namespace cfop {
 
@@ -19,30 +20,21 @@ constexpr unsigned kN = 1u << int(Level::NCM);
 constexpr unsigned kP = 1u << int(Level::Produto);
 constexpr unsigned kAll = kD | kN | kP;
 
-struct CfopField
-{
-    const char16_t *name;
-    int size;
-    const char16_t *label;  // null: no label of its own
-    unsigned levels;
-    bool hidden;
-};
-
-constexpr CfopField kFields[] = {
-    {u"CDREGRAFISC", 10, nullptr, kAll, true},
-    {u"CDCLASFISC", 10, u"Código Classificação Fiscal", kN, false},
-    {u"DSCLASFISC", 50, u"Descrição Classificação Fiscal", kN, false},
-    {u"CDARVPROD", 20, u"Código do Produto", kP, false},
-    {u"NMPRODUTO", 50, u"Nome do Produto", kP, false},
-    {u"CDPRODUTO", 10, u"Produto", kP, true},
-    {u"CDFISCOPER", 10, u"CFOP", kAll, false},
-    {u"DSCFOPPADRAO", 250, u"Desc. CFOP", kAll, false},
-    {u"IDCFOPINTEREST", 1, u"Operação Interestadual", kAll, false},
-    {u"IDDIFEALIQ", 1, u"Dif. Aliquota", kAll, false},
-    {u"IDDIFALIQCUSPR", 1, u"Dif. Alíquota Compõe  Custo do Produto", kAll, false},
-    {u"CDMODDOCFISC", 2, u"Documento Fiscal", kAll, false},
-    {u"DSMODDOCFISC", 40, u"Desc. Doc. Fiscal", kAll, false},
-    {u"CDMENSAGEM", 1, u"Mensagem", kAll, false},
+constexpr taxdetail::LevelField kFields[] = {
+    {{u"CDREGRAFISC", S, 10, nullptr, nullptr, true}, kAll},
+    {{u"CDCLASFISC", S, 10, u"Código Classificação Fiscal", nullptr, false}, kN},
+    {{u"DSCLASFISC", S, 50, u"Descrição Classificação Fiscal", nullptr, false}, kN},
+    {{u"CDARVPROD", S, 20, u"Código do Produto", nullptr, false}, kP},
+    {{u"NMPRODUTO", S, 50, u"Nome do Produto", nullptr, false}, kP},
+    {{u"CDPRODUTO", S, 10, u"Produto", nullptr, true}, kP},
+    {{u"CDFISCOPER", S, 10, u"CFOP", nullptr, false}, kAll},
+    {{u"DSCFOPPADRAO", S, 250, u"Desc. CFOP", nullptr, false}, kAll},
+    {{u"IDCFOPINTEREST", S, 1, u"Operação Interestadual", nullptr, false}, kAll},
+    {{u"IDDIFEALIQ", S, 1, u"Dif. Aliquota", nullptr, false}, kAll},
+    {{u"IDDIFALIQCUSPR", S, 1, u"Dif. Alíquota Compõe  Custo do Produto", nullptr, false}, kAll},
+    {{u"CDMODDOCFISC", S, 2, u"Documento Fiscal", nullptr, false}, kAll},
+    {{u"DSMODDOCFISC", S, 40, u"Desc. Doc. Fiscal", nullptr, false}, kAll},
+    {{u"CDMENSAGEM", S, 1, u"Mensagem", nullptr, false}, kAll},
 };
 
 constexpr const char16_t *kKeysPadrao[] = {u"DSCFOPPADRAO", u"DSMODDOCFISC", u"CDMENSAGEM"};
@@ -93,25 +85,12 @@ const LevelDesc &levelDesc(Level level)
 
 const LevelDesc *levelOfGrid(QStringView gridName)
 {
-    for (const LevelDesc &desc : kLevels) {
-        if (gridName == QLatin1StringView(desc.grid))
-            return &desc;
-    }
-    return nullptr;
+    return taxdetail::findByGrid(levels(), gridName);
 }
 
 void declareFields(frame::RecordSet &set, Level level)
 {
-    const unsigned bit = 1u << int(level);
-    for (const CfopField &row : kFields) {
-        if (!(row.levels & bit))
-            continue;
-        frame::Field *field = set.addField(QString::fromUtf16(row.name), S, row.size);
-        if (row.label)
-            field->setDisplayLabel(QString::fromUtf16(row.label));
-        if (row.hidden)
-            field->setVisible(false);
-    }
+    taxdetail::declareLevelFields(set, kFields, int(level));
 }
 
 QList<frame::GridColumn> gridColumns(Level level)

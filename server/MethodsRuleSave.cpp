@@ -1,4 +1,5 @@
 #include "server/DeltaResolver.h"
+#include "server/DeltaRow.h"
 #include "server/Errors.h"
 #include "server/MethodContext.h"
 #include "server/MethodsRule.h"
@@ -14,23 +15,6 @@
 namespace server {
 
 namespace {
-
-// One side (old or new) of a change, read by field name; a field the delta lacks is null.
-class RuleRow
-{
-public:
-    RuleRow(const frame::DeltaPacket &delta, const frame::Row &row) : m_delta(delta), m_row(row) {}
-    QVariant cell(const char *field) const
-    {
-        const int i = m_delta.fieldIndex(QString::fromLatin1(field));
-        return i >= 0 && i < m_row.size() ? m_row.at(i) : QVariant();
-    }
-    QString text(const char *field) const { return cell(field).toString().trimmed(); }
-
-private:
-    const frame::DeltaPacket &m_delta;
-    const frame::Row &m_row;
-};
 
 bool exists(MethodContext &ctx, const QString &sql, const QString &value)
 {
@@ -49,7 +33,7 @@ bool isDigitsCode(const QString &code)
     return true;
 }
 
-void requireFlag(const RuleRow &row, const char *field, const QString &label)
+void requireFlag(const DeltaRow &row, const char *field, const QString &label)
 {
     const QString v = row.text(field);
     if (v != QStringLiteral("S") && v != QStringLiteral("N"))
@@ -57,7 +41,7 @@ void requireFlag(const RuleRow &row, const char *field, const QString &label)
 }
 
 // The checks the rule screen makes before a post, made again here for any caller.
-void checkContents(MethodContext &ctx, const RuleRow &row)
+void checkContents(MethodContext &ctx, const DeltaRow &row)
 {
     if (row.text("NMREGRAFISC").isEmpty())
         throw RuleError(QStringLiteral("Nome da Regra deve ser informado."));
@@ -72,7 +56,7 @@ void checkContents(MethodContext &ctx, const RuleRow &row)
     requireFlag(row, "IDATIVREGRAFISC", QStringLiteral("Ativa"));
 }
 
-void checkInsert(MethodContext &ctx, const RuleRow &row, QSet<QString> &newCodes)
+void checkInsert(MethodContext &ctx, const DeltaRow &row, QSet<QString> &newCodes)
 {
     const QString code = row.text("CDREGRAFISC");
     if (!code.isEmpty()) {  // an empty code is assigned by the server
@@ -89,7 +73,7 @@ void checkInsert(MethodContext &ctx, const RuleRow &row, QSet<QString> &newCodes
         throw RuleError(QStringLiteral("Uma regra fiscal nova deve ser incluída inativa."));
 }
 
-void checkUpdate(MethodContext &ctx, const RuleRow &before, const RuleRow &after)
+void checkUpdate(MethodContext &ctx, const DeltaRow &before, const DeltaRow &after)
 {
     const QString code = before.text("CDREGRAFISC");
     if (after.text("CDREGRAFISC") != code)
@@ -103,7 +87,7 @@ void checkUpdate(MethodContext &ctx, const RuleRow &before, const RuleRow &after
     }
 }
 
-void checkDelete(MethodContext &ctx, const RuleRow &before)
+void checkDelete(MethodContext &ctx, const DeltaRow &before)
 {
     if (exists(ctx, QStringLiteral("SELECT 1 FROM VINCFISCREGRA WHERE CDREGRAFISC = ?"),
                before.text("CDREGRAFISC")))
@@ -119,7 +103,7 @@ struct DeltaEffects
 };
 
 // Whether an update changes what the rule applies, besides its active flag.
-bool changesData(const RuleRow &before, const RuleRow &after)
+bool changesData(const DeltaRow &before, const DeltaRow &after)
 {
     for (const char *field :
          {"NMREGRAFISC", "CDGRUPIMPOSTO", "DTVALREGRAFISC", "IDUTGRUPOFISCAL", "DSMENSREGRAFISC"}) {
@@ -134,8 +118,8 @@ DeltaEffects checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
     QSet<QString> newCodes;
     DeltaEffects effects;
     for (const frame::DeltaChange &change : delta.changes) {
-        const RuleRow before(delta, change.oldRow);
-        const RuleRow after(delta, change.newRow);
+        const DeltaRow before(delta, change.oldRow);
+        const DeltaRow after(delta, change.newRow);
         switch (change.op) {
             case frame::ChangeOp::Insert:
                 checkInsert(ctx, after, newCodes);

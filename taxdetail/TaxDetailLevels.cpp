@@ -2,6 +2,7 @@
 
 #include "frame/core/RecordSet.h"
 #include "taxdetail/ColumnTable.h"
+#include "taxdetail/LevelTable.h"
 
 namespace taxdetail {
 
@@ -16,85 +17,75 @@ constexpr unsigned kD = 1u << int(Level::Padrao);
 constexpr unsigned kN = 1u << int(Level::NCM);
 constexpr unsigned kP = 1u << int(Level::Produto);
 
-struct DetailField
-{
-    const char16_t *name;
-    frame::FieldType type;
-    int size;
-    const char16_t *label;  // null: no label of its own
-    const char16_t *displayFormat;
-    unsigned levels;
-    bool hidden;
-};
-
 // The one layout of the three levels, in field order.
-constexpr DetailField kFields[] = {
-    {u"CDCLASFISC", S, 10, u"Código Classificação Fiscal", nullptr, kN, false},
-    {u"DSCLASFISC", S, 50, u"Descrição Classificação Fiscal", nullptr, kN, false},
-    {u"CDARVPROD", S, 20, u"Código do Produto", nullptr, kP, false},
-    {u"NMPRODUTO", S, 50, u"Nome do Produto", nullptr, kP, false},
-    {u"CDPRODUTO", S, 10, u"Produto", nullptr, kP, true},
-    {u"CDSITUTRIB", S, 3, u"CST", nullptr, kD | kN | kP, false},
-    {u"DSSITUTRIB", S, 255, u"Desc. CST", nullptr, kD | kN | kP, false},
-    {u"CDFISCOPER", S, 10, u"CFOP", nullptr, kD | kN | kP, false},
-    {u"IDDIFEALIQ", S, 1, u"Dif. Alíquota", nullptr, kD | kN | kP, false},
-    {u"IDDIFALIQCUSPR", S, 1, u"Dif. Alíquota Compõe Custo do Produto", nullptr, kD | kN | kP,
-     false},
-    {u"CDFISCAL", S, 1, u"Código Fiscal", nullptr, kD | kN | kP, false},
-    {u"CDPAISORIG", S, 4, u"País Origem", nullptr, kD | kN | kP, false},
-    {u"SGESTAORIG", S, 2, u"Estado Origem", nullptr, kD | kN | kP, false},
-    {u"CDMUNIORIG", S, 4, u"Município Origem", nullptr, kD | kN | kP, false},
-    {u"IDTIPODESTFISC", S, 1, u"Tipo Destino", nullptr, kD | kN | kP, false},
-    {u"CDPAISDEST", S, 4, u"Pais Destino", nullptr, kD | kN | kP, false},
-    {u"SGESTADEST", S, 2, u"Estado Destino", nullptr, kD | kN | kP, false},
-    {u"CDMUNIDEST", S, 4, u"Município Destino", nullptr, kD | kN | kP, false},
-    {u"VRALIQUOTA", D, 0, u"Alíquota(%)", kRate, kD | kN | kP, false},
-    {u"IDMODBCNFE", S, 1, u"BC ICMS", nullptr, kD | kN | kP, false},
-    {u"IDMODBCSTNFE", S, 1, u"BC ICMS ST", nullptr, kD | kN | kP, false},
-    {u"IDMOTIDESSTNFE", S, 2, u"Motivo da Desoneração", nullptr, kD | kN | kP, false},
-    {u"CDTPCRPICOSTNFE", S, 3, u"Tipo de Crédito", nullptr, kD | kN | kP, false},
-    {u"CDNATUBCPCSTNFE", S, 2, u"Natureza da Base de Cálculo", nullptr, kD | kN | kP, false},
-    {u"IDCONSMVAPMC", S, 1, u"Considera MVA", nullptr, kD | kN | kP, false},
-    {u"IDCONSCOMPBCPMC", S, 1, u"Considera Composição B.C.", nullptr, kD | kN | kP, false},
-    {u"VRINIFAIXA", D, 0, u"Vr. Faixa Inicial", kRate, kD | kN | kP, false},
-    {u"VRFIMFAIXA", D, 0, u"Vr. Faixa Final", kRate, kD | kN | kP, false},
-    {u"VRPARDEDUZ", D, 0, u"Parcela a Deduzir", kRate, kD | kN | kP, false},
-    {u"VR1PERREDBC", D, 0, u"1° Red. Base de Cálculo (%)", kRate, kD | kN | kP, false},
-    {u"VRPERREDBC", D, 0, u"Red. Base de Cálculo (%)", kRate, kD | kN | kP, false},
-    {u"VRPBCSUBTRIB", D, 0, u"Majoração Subs. Tributária (%)", kRate, kD | kN | kP, false},
-    {u"IDTRATIMPST", S, 1, u"Tratamento no Documento", nullptr, kD | kN | kP, false},
-    {u"IDPMCBASECA", S, 1, u"Utiliza PMC", nullptr, kD | kN | kP, false},
-    {u"IDCSTINTEREST", S, 1, u"Operação Interestadual", nullptr, kD | kN | kP, false},
-    {u"IDCSTINTERNA", S, 1, u"Operacional Internacional", nullptr, kD | kN | kP, false},
-    {u"NMPAISORIG", S, 30, u"Nome País Origem", nullptr, kD | kN | kP, false},
-    {u"NMMUNIORIG", S, 30, u"Nome Município Origem", nullptr, kD | kN | kP, false},
-    {u"NMPAISDEST", S, 30, u"Nome País Destino", nullptr, kD | kN | kP, false},
-    {u"NMMUNIDEST", S, 30, u"Nome Município Destino", nullptr, kD | kN | kP, false},
-    {u"CDIMPOSTO", S, 2, nullptr, nullptr, kD | kN | kP, true},
-    {u"CDREGRAFISC", S, 10, nullptr, nullptr, kD | kN | kP, true},
-    {u"NRSEQDADOSFISC", S, 10, nullptr, nullptr, kD | kN | kP, true},
-    {u"CDNATUREC", S, 5, u"Natureza da Receita", nullptr, kD | kN | kP, false},
-    {u"CDDETALHEFISC", S, 5, u"Código de Detalhamento", nullptr, kD | kN | kP, false},
-    {u"IDTIPOORIGFISC", S, 1, u"Tipo de Origem", nullptr, kD | kN | kP, false},
-    {u"CDENQLEGALIPI", S, 3, u"Enquadramento Legal", nullptr, kD | kN | kP, false},
-    {u"CDCEST", S, 9, u"CEST", nullptr, kD | kN | kP, false},
-    {u"VRADICALIQFECP", D, 0, u"Adicional Alíq. FECP (%)", kRate, kD | kN | kP, false},
-    {u"CDBENEFFISCAL", S, 10, u"Cód. Benefício Fiscal", nullptr, kD | kN | kP, false},
-    {u"CDMENSAGEM", S, 1, u"Mensagem", nullptr, kD | kN | kP, false},
-    {u"IDORIGEMPRODIMP", S, 1, u"Origem", nullptr, kD | kN | kP, true},
-    {u"IDCONSDIFALIQ", S, 1, u"Considera Dif. Aliq. ICMS", nullptr, kD | kN | kP, false},
-    {u"IDIMPODESONERA", S, 1, u"Imposto Desonerado", nullptr, kD | kN | kP, false},
-    {u"IDCONSDESONVRNF", S, 1, u"Considera Desoneração no Valor Total NF", nullptr, kD | kN | kP,
-     false},
-    {u"CDCOMPST", S, 20, u"Cód. Complementação ST", nullptr, kD | kN | kP, false},
-    {u"CDRESTST", S, 20, u"Cód. Restituição ST", nullptr, kD | kN | kP, false},
-    {u"VRIMPOSTOREP", D, 0, u"Valor a ser Repassado", nullptr, kD | kN | kP, false},
-    {u"VRALIQICMSCBSP", D, 0, u"ICMS Cesta Básica SP (%)", kRate, kD | kN | kP, false},
-    {u"IDNUTREDBCFECP", S, 1, u"Desconsidera Redução na BC do FECP", nullptr, kD | kN | kP, false},
-    {u"CDCLASSTRIB", S, 6, u"Código da Classificação Tributária", nullptr, kD | kN | kP, false},
-    {u"SGUNIDEMB", S, 5, u"Unidade de Medida", nullptr, kN, false},
-    {u"VRRANGINI", D, 0, u"Range Inicial", nullptr, kN, false},
-    {u"VRRANGFIM", D, 0, u"Range Final", nullptr, kN, false},
+constexpr LevelField kFields[] = {
+    {{u"CDCLASFISC", S, 10, u"Código Classificação Fiscal", nullptr, false}, kN},
+    {{u"DSCLASFISC", S, 50, u"Descrição Classificação Fiscal", nullptr, false}, kN},
+    {{u"CDARVPROD", S, 20, u"Código do Produto", nullptr, false}, kP},
+    {{u"NMPRODUTO", S, 50, u"Nome do Produto", nullptr, false}, kP},
+    {{u"CDPRODUTO", S, 10, u"Produto", nullptr, true}, kP},
+    {{u"CDSITUTRIB", S, 3, u"CST", nullptr, false}, kD | kN | kP},
+    {{u"DSSITUTRIB", S, 255, u"Desc. CST", nullptr, false}, kD | kN | kP},
+    {{u"CDFISCOPER", S, 10, u"CFOP", nullptr, false}, kD | kN | kP},
+    {{u"IDDIFEALIQ", S, 1, u"Dif. Alíquota", nullptr, false}, kD | kN | kP},
+    {{u"IDDIFALIQCUSPR", S, 1, u"Dif. Alíquota Compõe Custo do Produto", nullptr, false},
+     kD | kN | kP},
+    {{u"CDFISCAL", S, 1, u"Código Fiscal", nullptr, false}, kD | kN | kP},
+    {{u"CDPAISORIG", S, 4, u"País Origem", nullptr, false}, kD | kN | kP},
+    {{u"SGESTAORIG", S, 2, u"Estado Origem", nullptr, false}, kD | kN | kP},
+    {{u"CDMUNIORIG", S, 4, u"Município Origem", nullptr, false}, kD | kN | kP},
+    {{u"IDTIPODESTFISC", S, 1, u"Tipo Destino", nullptr, false}, kD | kN | kP},
+    {{u"CDPAISDEST", S, 4, u"Pais Destino", nullptr, false}, kD | kN | kP},
+    {{u"SGESTADEST", S, 2, u"Estado Destino", nullptr, false}, kD | kN | kP},
+    {{u"CDMUNIDEST", S, 4, u"Município Destino", nullptr, false}, kD | kN | kP},
+    {{u"VRALIQUOTA", D, 0, u"Alíquota(%)", kRate, false}, kD | kN | kP},
+    {{u"IDMODBCNFE", S, 1, u"BC ICMS", nullptr, false}, kD | kN | kP},
+    {{u"IDMODBCSTNFE", S, 1, u"BC ICMS ST", nullptr, false}, kD | kN | kP},
+    {{u"IDMOTIDESSTNFE", S, 2, u"Motivo da Desoneração", nullptr, false}, kD | kN | kP},
+    {{u"CDTPCRPICOSTNFE", S, 3, u"Tipo de Crédito", nullptr, false}, kD | kN | kP},
+    {{u"CDNATUBCPCSTNFE", S, 2, u"Natureza da Base de Cálculo", nullptr, false}, kD | kN | kP},
+    {{u"IDCONSMVAPMC", S, 1, u"Considera MVA", nullptr, false}, kD | kN | kP},
+    {{u"IDCONSCOMPBCPMC", S, 1, u"Considera Composição B.C.", nullptr, false}, kD | kN | kP},
+    {{u"VRINIFAIXA", D, 0, u"Vr. Faixa Inicial", kRate, false}, kD | kN | kP},
+    {{u"VRFIMFAIXA", D, 0, u"Vr. Faixa Final", kRate, false}, kD | kN | kP},
+    {{u"VRPARDEDUZ", D, 0, u"Parcela a Deduzir", kRate, false}, kD | kN | kP},
+    {{u"VR1PERREDBC", D, 0, u"1° Red. Base de Cálculo (%)", kRate, false}, kD | kN | kP},
+    {{u"VRPERREDBC", D, 0, u"Red. Base de Cálculo (%)", kRate, false}, kD | kN | kP},
+    {{u"VRPBCSUBTRIB", D, 0, u"Majoração Subs. Tributária (%)", kRate, false}, kD | kN | kP},
+    {{u"IDTRATIMPST", S, 1, u"Tratamento no Documento", nullptr, false}, kD | kN | kP},
+    {{u"IDPMCBASECA", S, 1, u"Utiliza PMC", nullptr, false}, kD | kN | kP},
+    {{u"IDCSTINTEREST", S, 1, u"Operação Interestadual", nullptr, false}, kD | kN | kP},
+    {{u"IDCSTINTERNA", S, 1, u"Operacional Internacional", nullptr, false}, kD | kN | kP},
+    {{u"NMPAISORIG", S, 30, u"Nome País Origem", nullptr, false}, kD | kN | kP},
+    {{u"NMMUNIORIG", S, 30, u"Nome Município Origem", nullptr, false}, kD | kN | kP},
+    {{u"NMPAISDEST", S, 30, u"Nome País Destino", nullptr, false}, kD | kN | kP},
+    {{u"NMMUNIDEST", S, 30, u"Nome Município Destino", nullptr, false}, kD | kN | kP},
+    {{u"CDIMPOSTO", S, 2, nullptr, nullptr, true}, kD | kN | kP},
+    {{u"CDREGRAFISC", S, 10, nullptr, nullptr, true}, kD | kN | kP},
+    {{u"NRSEQDADOSFISC", S, 10, nullptr, nullptr, true}, kD | kN | kP},
+    {{u"CDNATUREC", S, 5, u"Natureza da Receita", nullptr, false}, kD | kN | kP},
+    {{u"CDDETALHEFISC", S, 5, u"Código de Detalhamento", nullptr, false}, kD | kN | kP},
+    {{u"IDTIPOORIGFISC", S, 1, u"Tipo de Origem", nullptr, false}, kD | kN | kP},
+    {{u"CDENQLEGALIPI", S, 3, u"Enquadramento Legal", nullptr, false}, kD | kN | kP},
+    {{u"CDCEST", S, 9, u"CEST", nullptr, false}, kD | kN | kP},
+    {{u"VRADICALIQFECP", D, 0, u"Adicional Alíq. FECP (%)", kRate, false}, kD | kN | kP},
+    {{u"CDBENEFFISCAL", S, 10, u"Cód. Benefício Fiscal", nullptr, false}, kD | kN | kP},
+    {{u"CDMENSAGEM", S, 1, u"Mensagem", nullptr, false}, kD | kN | kP},
+    {{u"IDORIGEMPRODIMP", S, 1, u"Origem", nullptr, true}, kD | kN | kP},
+    {{u"IDCONSDIFALIQ", S, 1, u"Considera Dif. Aliq. ICMS", nullptr, false}, kD | kN | kP},
+    {{u"IDIMPODESONERA", S, 1, u"Imposto Desonerado", nullptr, false}, kD | kN | kP},
+    {{u"IDCONSDESONVRNF", S, 1, u"Considera Desoneração no Valor Total NF", nullptr, false},
+     kD | kN | kP},
+    {{u"CDCOMPST", S, 20, u"Cód. Complementação ST", nullptr, false}, kD | kN | kP},
+    {{u"CDRESTST", S, 20, u"Cód. Restituição ST", nullptr, false}, kD | kN | kP},
+    {{u"VRIMPOSTOREP", D, 0, u"Valor a ser Repassado", nullptr, false}, kD | kN | kP},
+    {{u"VRALIQICMSCBSP", D, 0, u"ICMS Cesta Básica SP (%)", kRate, false}, kD | kN | kP},
+    {{u"IDNUTREDBCFECP", S, 1, u"Desconsidera Redução na BC do FECP", nullptr, false},
+     kD | kN | kP},
+    {{u"CDCLASSTRIB", S, 6, u"Código da Classificação Tributária", nullptr, false}, kD | kN | kP},
+    {{u"SGUNIDEMB", S, 5, u"Unidade de Medida", nullptr, false}, kN},
+    {{u"VRRANGINI", D, 0, u"Range Inicial", nullptr, false}, kN},
+    {{u"VRRANGFIM", D, 0, u"Range Final", nullptr, false}, kN},
 };
 
 constexpr const char16_t *kKeysPadrao[] = {u"NMPAISORIG", u"NMMUNIORIG", u"NMPAISDEST",
@@ -332,27 +323,12 @@ const LevelDesc &levelDesc(Level level)
 
 const LevelDesc *levelOfGrid(QStringView gridName)
 {
-    for (const LevelDesc &desc : kLevels) {
-        if (gridName == QLatin1StringView(desc.grid))
-            return &desc;
-    }
-    return nullptr;
+    return findByGrid(levels(), gridName);
 }
 
 void declareFields(frame::RecordSet &set, Level level)
 {
-    const unsigned bit = 1u << int(level);
-    for (const DetailField &row : kFields) {
-        if (!(row.levels & bit))
-            continue;
-        frame::Field *field = set.addField(QString::fromUtf16(row.name), row.type, row.size);
-        if (row.label)
-            field->setDisplayLabel(QString::fromUtf16(row.label));
-        if (row.displayFormat)
-            field->setDisplayFormat(QString::fromUtf16(row.displayFormat));
-        if (row.hidden)
-            field->setVisible(false);
-    }
+    declareLevelFields(set, kFields, int(level));
     for (const FieldMask &mask : levelDesc(level).fixedMasks)
         set.fieldByName(mask.field)->setEditMask(QString::fromUtf16(mask.mask));
 }
