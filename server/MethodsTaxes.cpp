@@ -95,11 +95,11 @@ QList<frame::FieldDef> ruleTaxFields()
 
 const TableSpec &ruleTaxTableSpec()
 {
-    static const TableSpec spec =
+    static const TableSpec desc =
         tableSpecOf(QStringLiteral("IMPOSTOREGRA"), ruleTaxColumns(),
                     {QStringLiteral("CDREGRAFISC"), QStringLiteral("CDIMPOSTO"),
                      QStringLiteral("IDORIGEMPRODIMP")});
-    return spec;
+    return desc;
 }
 
 void registerTaxMethods(MethodTable &table)

@@ -81,12 +81,12 @@ frame::Value readPacket(MethodContext &ctx, const TableRead &read, const QList<R
 TableSpec tableSpecOf(const QString &table, const QList<ReadColumn> &columns,
                       const QStringList &keyFields)
 {
-    TableSpec spec;
-    spec.table = table;
+    TableSpec desc;
+    desc.table = table;
     for (const ReadColumn &c : columns)
-        spec.columns.append({c.field.name, c.stored() ? c.field.name : QString(), c.field.type});
-    spec.keyFields = keyFields;
-    return spec;
+        desc.columns.append({c.field.name, c.stored() ? c.field.name : QString(), c.field.type});
+    desc.keyFields = keyFields;
+    return desc;
 }
 
 }  // namespace server
