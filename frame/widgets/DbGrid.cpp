@@ -261,7 +261,12 @@ void DbGrid::applyColumnWidths()
         if (width <= 0) {
             const Field *field = m_model->field(i);
             const int chars = field && field->size() > 0 ? field->size() : 10;
-            width = qBound(40, chars * charWidth + 12, 300);
+            // Wide enough for its title too: a flag column titled "Obrigatório?" must not
+            // read "rigatór".
+            const QString title =
+                m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
+            width = qBound(40, qMax(chars * charWidth + 12, titleWidth), 300);
         }
         setColumnWidth(i, width);
     }

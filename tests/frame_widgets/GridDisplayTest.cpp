@@ -2,6 +2,7 @@
 
 #include "frame/widgets/GridRoutines.h"
 
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 
@@ -27,6 +28,17 @@ TEST_F(GridFixture, ColumnsAreFoundByFieldNameAndFollowFieldVisibility)
     EXPECT_TRUE(grid->isColumnHidden(1));
     set->fieldByName(u"NOME")->setVisible(true);
     EXPECT_FALSE(grid->isColumnHidden(1));
+}
+
+// A one-character flag under a long title is as wide as its title.
+TEST_F(GridFixture, ColumnsWithoutAWidthFitTheirTitle)
+{
+    frame::GridColumn flag;
+    flag.fieldName = u"TIPO"_s;
+    flag.title = u"Operação Interestadual"_s;
+    grid->setColumns({flag});
+    EXPECT_GE(grid->columnWidth(0),
+              grid->horizontalHeader()->fontMetrics().horizontalAdvance(flag.title));
 }
 
 TEST_F(GridFixture, GridTextIsTheEditorTextWhileEditingElseTheCellText)
