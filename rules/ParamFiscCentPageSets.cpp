@@ -11,45 +11,17 @@ namespace paramfisccent {
 
 namespace {
 
-PageSet cfopLevel(PageKind kind, cfop::Level level, QWidget *page, frame::DataSource *source,
-                  frame::DbGrid *grid, frame::RecordSet *aux)
+PageSet cfopLevel(PageKind kind, QWidget *page, frame::DataSource *source, frame::DbGrid *grid)
 {
-    const cfop::LevelDesc &desc = cfop::levelDesc(level);
-    return {kind,
-            page,
-            source,
-            grid,
-            source->dataSet(),
-            false,
-            false,
-            kind == PageKind::CfopNcm,
-            false,
-            false,
-            false,
-            desc.loadMethod,
-            desc.loadPassesAll ? ReloadArgs::RuleAll : ReloadArgs::Rule,
-            aux};
+    return {kind,  page,  source, grid, source->dataSet(), false, false, kind == PageKind::CfopNcm,
+            false, false, false};
 }
 
-PageSet taxLevel(PageKind kind, taxdetail::Level level, QWidget *page, frame::DataSource *source,
-                 frame::DbGrid *grid, frame::RecordSet *aux)
+PageSet taxLevel(PageKind kind, QWidget *page, frame::DataSource *source, frame::DbGrid *grid)
 {
-    const taxdetail::LevelDesc &desc = taxdetail::levelDesc(level);
-    const bool isDefault = level == taxdetail::Level::Padrao;
-    return {kind,
-            page,
-            source,
-            grid,
-            source->dataSet(),
-            false,
-            false,
-            !isDefault,
-            isDefault,
-            isDefault,
-            true,
-            desc.loadMethod,
-            desc.loadPassesAll ? ReloadArgs::RuleTaxAll : ReloadArgs::RuleTax,
-            aux};
+    const bool isDefault = kind == PageKind::TaxDefault;
+    return {kind,       page,      source,    grid, source->dataSet(), false, false,
+            !isDefault, isDefault, isDefault, true};
 }
 
 }  // namespace
@@ -59,24 +31,17 @@ QList<PageSet> pageSets(const TfrmParamFiscCent &f)
     using K = PageKind;
     return {
         {K::Groups, f.tshGrupoFiscal, f.dtsGrupoFiscal, f.dbgGrupoFiscal, f.cdsGrupoFiscal, true,
-         false, false, false, false, false, "getGrupoFiscRegra", ReloadArgs::Rule,
-         f.cdsAuxGrupoFiscal},
+         false, false, false, false, false},
         {K::Messages, f.tshMensagem, f.dtsMensagemRegra, f.dbgMensagem, f.cdsMensagemRegra, false,
-         false, false, false, true, false, "getMensagemRegra", ReloadArgs::Rule, nullptr},
-        cfopLevel(K::CfopDefault, cfop::Level::Padrao, f.tshPadraoCFOP, f.dtsPadraoCFOP,
-                  f.dbgPadraoCFOP, f.cdsAuxCFOPPadrao),
-        cfopLevel(K::CfopNcm, cfop::Level::NCM, f.tshNCMCFOP, f.dtsNCMCFOP, f.dbgNCMCFOP,
-                  f.cdsAuxNCMCFOP),
-        cfopLevel(K::CfopProduct, cfop::Level::Produto, f.tshProdutoCFOP, f.dtsCFOP, f.dbgCFOP,
-                  f.cdsAuxProdutoCFOP),
+         false, false, false, true, false},
+        cfopLevel(K::CfopDefault, f.tshPadraoCFOP, f.dtsPadraoCFOP, f.dbgPadraoCFOP),
+        cfopLevel(K::CfopNcm, f.tshNCMCFOP, f.dtsNCMCFOP, f.dbgNCMCFOP),
+        cfopLevel(K::CfopProduct, f.tshProdutoCFOP, f.dtsCFOP, f.dbgCFOP),
         {K::Taxes, f.tshImposto, f.dtsImposto, f.dbgImposto, f.cdsImposto, false, true, false,
-         false, false, false, "getImpostos", ReloadArgs::TaxListOfRule, nullptr},
-        taxLevel(K::TaxDefault, taxdetail::Level::Padrao, f.tshImpostoPadrao, f.dtsImpostoPadrao,
-                 f.dbgImpostoPadrao, f.cdsAuxImpostoPadrao),
-        taxLevel(K::TaxNcm, taxdetail::Level::NCM, f.tshNCM, f.dtsImpostoNCM, f.dbgNCM,
-                 f.cdsAuxImpostoNCM),
-        taxLevel(K::TaxProduct, taxdetail::Level::Produto, f.tshImpostoProduto, f.dtsImpostoProduto,
-                 f.dbgImpostoProduto, f.cdsAuxProdutoImposto),
+         false, false, false},
+        taxLevel(K::TaxDefault, f.tshImpostoPadrao, f.dtsImpostoPadrao, f.dbgImpostoPadrao),
+        taxLevel(K::TaxNcm, f.tshNCM, f.dtsImpostoNCM, f.dbgNCM),
+        taxLevel(K::TaxProduct, f.tshImpostoProduto, f.dtsImpostoProduto, f.dbgImpostoProduto),
     };
 }
 

@@ -27,15 +27,6 @@ enum class PageKind {
     TaxProduct
 };
 
-// How the refresh action asks the server for the list of the current rule.
-enum class ReloadArgs {
-    Rule,           // (rule)
-    RuleAll,        // (rule, "T")
-    RuleTax,        // (rule, tax, origin of the current tax)
-    RuleTaxAll,     // (rule, tax, "T", origin)
-    TaxListOfRule,  // the tax list's own load
-};
-
 struct PageSet
 {
     PageKind kind;
@@ -50,10 +41,6 @@ struct PageSet
     bool cancelAsksOnlyWhileEditing;
     bool refreshAfterCancel;
     bool pmcButtonsAfterCancel;  // tax detail grids: IDCONSMVAPMC and IDCONSCOMPBCPMC
-    // Refresh.
-    const char *reloadMethod;
-    ReloadArgs reloadArgs;
-    frame::RecordSet *aux;
 };
 
 QList<PageSet> pageSets(const TfrmParamFiscCent &form);

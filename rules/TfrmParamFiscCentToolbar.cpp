@@ -14,13 +14,13 @@
 #include "frame/widgets/DbGrid.h"
 #include "frame/widgets/GridRoutines.h"
 #include "frame/widgets/PageControl.h"
+#include "taxdetail/TaxDetailLevels.h"
 
 // The standard actions, dispatched to the rule list or to the visible page's list.
 
 using frame::RecordSet;
 using frame::Value;
 using paramfisccent::PageSet;
-using paramfisccent::ReloadArgs;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -203,31 +203,28 @@ void TfrmParamFiscCent::sbtVerificarClick()
 
 void TfrmParamFiscCent::refreshPageSet()
 {
+    // The same loads the pages make when they are shown.
+    using paramfisccent::PageKind;
     const PageSet p = paramfisccent::visiblePageSet(*this);
-    if (p.reloadArgs == ReloadArgs::TaxListOfRule) {
-        loadTaxList();
-    } else {
-        frame::ValueList args{Value(current(cdsRegra, u"CDREGRAFISC"_s))};
-        const Value all(u"T"_s);
-        const Value tax(current(cdsImposto, u"CDIMPOSTO"_s));
-        const Value origin(current(cdsImposto, u"IDORIGEMPRODIMP"_s));
-        switch (p.reloadArgs) {
-            case ReloadArgs::RuleAll:
-                args << all;
-                break;
-            case ReloadArgs::RuleTax:
-                args << tax << origin;
-                break;
-            case ReloadArgs::RuleTaxAll:
-                args << tax << all << origin;
-                break;
-            case ReloadArgs::Rule:
-            case ReloadArgs::TaxListOfRule:
-                break;
-        }
-        frame::ServerCall::loadInto(*netParamFiscCent, *p.set, QString::fromLatin1(p.reloadMethod),
-                                    args, frame::ServerCall::noBusy, QString(), p.aux);
+    switch (p.kind) {
+        case PageKind::Groups:
+            loadFiscalGroups();
+            break;
+        case PageKind::Messages:
+            loadRuleMessages();
+            break;
+        case PageKind::CfopDefault:
+        case PageKind::CfopNcm:
+        case PageKind::CfopProduct:
+            loadCfopLevel();
+            break;
+        case PageKind::Taxes:
+            loadTaxList();
+            break;
+        case PageKind::TaxDefault:
+        case PageKind::TaxNcm:
+        case PageKind::TaxProduct:
+            loadTaxDetailLevel(*taxdetail::levelOfGrid(p.grid->objectName()));
+            break;
     }
-    // A reload keeps the list in browse: no state change tells the buttons it emptied.
-    Controle_Botoes();
 }

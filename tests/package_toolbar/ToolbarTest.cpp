@@ -218,8 +218,9 @@ TEST_F(ToolbarTest, RefreshElsewhereReloadsTheVisibleList)
         EXPECT_EQ(call.args.value(0).toString(), rule());
         if (c.ofTheTax) {
             EXPECT_EQ(call.args.value(1).toString(), f->cdsImposto->fieldText(u"CDIMPOSTO"_s));
+            // The stored origin ("N"), not the text the grid shows for it.
             EXPECT_EQ(call.args.value(c.argCount - 1).toString(),
-                      f->cdsImposto->fieldText(u"IDORIGEMPRODIMP"_s));
+                      f->cdsImposto->fieldValue(u"IDORIGEMPRODIMP"_s).toString());
         }
         EXPECT_EQ(interaction.busyDepth(), 0);
     }
