@@ -254,7 +254,9 @@ void DbGrid::updateHiddenColumns()
 
 void DbGrid::applyColumnWidths()
 {
-    const int charWidth = fontMetrics().averageCharWidth();
+    // Codes are digits, wider than the average letter: a ten-digit code must show whole.
+    const int charWidth =
+        qMax(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0')));
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const GridColumn &column = m_model->columns().at(i);
         int width = column.width;
