@@ -238,3 +238,22 @@ TEST_F(TaxScreenTest, RuleWithoutTaxesLeavesTheDetailListsEmpty)
         EXPECT_TRUE(set->isEmpty()) << set->objectName().toStdString();
     exec(u"DELETE FROM REGRAFISCAL WHERE CDREGRAFISC = '0000000090'"_s);
 }
+
+// The search lists every tax; the chosen one fills the new row's code and name.
+TEST_F(TaxScreenTest, SearchFillsTheNewRowWithTheChosenTax)
+{
+    showRule("0000000005");
+    frame::DbGrid *grid = form->dbgImposto;
+    taxes->append();
+    grid->setSelectedField(kCode);
+    interaction.chooseRow(3);  // ordered by code: the fourth is COFINS
+    ASSERT_TRUE(frame::guarded(u"search"_s, [&] { grid->OnEditButtonClick(); }));
+    EXPECT_EQ(taxes->state(), u"insert"_s);
+    EXPECT_EQ(taxes->fieldText(kCode), u"04"_s);
+    EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), u"COFINS"_s);
+    const auto picks = interaction.entries(frame::ScriptedInteraction::Kind::Pick);
+    ASSERT_EQ(picks.size(), 1);
+    EXPECT_TRUE(picks.first().text.startsWith(u"Imposto"_s)) << picks.first().text.toStdString();
+    taxes->cancel();
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
