@@ -201,7 +201,7 @@ TEST_F(TaxScreenTest, ClickOnTheMandatoryFlagTogglesAndSavesIt)
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
 
-TEST_F(TaxScreenTest, GridKeysKeepTheRowsAndJumpToTheDefaultLevel)
+TEST_F(TaxScreenTest, GridKeysKeepTheRowsAndJumpToOtherPages)
 {
     showRule("0000000005");
     frame::DbGrid *grid = form->dbgImposto;
@@ -218,6 +218,16 @@ TEST_F(TaxScreenTest, GridKeysKeepTheRowsAndJumpToTheDefaultLevel)
                     "AND CDIMPOSTO = '"_s +
                     taxes->fieldText(kCode) + u"' AND IDORIGEMPRODIMP = '"_s +
                     taxes->fieldValue(kOrigin).toString() + u"'"_s));
+
+    // Shift+Right goes to the CFOP page, Alt+PageUp back to the rules.
+    form->pgcImposto->setActivePage(form->tshImposto);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(form->pgcDadosFiscais->activePage(), form->tshCFOP);
+    form->pgcDadosFiscais->setActivePage(form->tshImpostoPrincipal);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_PageUp, Qt::AltModifier);
+    EXPECT_TRUE(form->dbgPadrao->hasFocus());
 }
 
 // A rule without taxes scrolls the tax list nowhere; its detail pages must not keep the
