@@ -267,3 +267,24 @@ TEST_F(TaxScreenTest, SearchFillsTheNewRowWithTheChosenTax)
     taxes->cancel();
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
+
+// The server answers a tax it does not know inside the result: the message is shown and
+// the details of the tax shown before stay whole.
+TEST_F(TaxScreenTest, RefusedDetailLoadKeepsThePreviousTaxsDetails)
+{
+    exec(
+        u"INSERT INTO IMPOSTOREGRA (CDREGRAFISC, CDIMPOSTO, IDORIGEMPRODIMP, IDIMPOBRIGREGRA) "
+        "VALUES ('0000000001', '98', 'N', 'N')"_s);
+    showRule("0000000001");
+    ASSERT_TRUE(frame::guarded(u"load"_s, [&] { form->loadTaxList(); }));
+    ASSERT_TRUE(showTax("01", "N"));
+    const int details = form->cdsImpostoPadrao->recordCount();
+    ASSERT_GT(details, 0);
+    interaction.clear();
+    EXPECT_FALSE(frame::guarded(u"scroll"_s, [&] { showTax("98", "N"); }));
+    EXPECT_EQ(lastError(), u"Imposto não cadastrado."_s);
+    EXPECT_EQ(form->cdsImpostoPadrao->recordCount(), details);
+    EXPECT_EQ(form->cdsAuxImpostoPadrao->recordCount(), details);
+    EXPECT_EQ(interaction.busyDepth(), 0);
+    exec(u"DELETE FROM IMPOSTOREGRA WHERE CDIMPOSTO = '98'"_s);
+}
