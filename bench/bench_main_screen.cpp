@@ -12,9 +12,7 @@
 #include "rules/TfrmFiltroRegraFiscal.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "server/DatabaseSetup.h"
-#include "server/HttpServer.h"
-#include "server/MethodTable.h"
-#include "server/Methods.h"
+#include "support/BenchServer.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -87,39 +85,12 @@ void generateRules(const QString &file)
     QSqlDatabase::removeDatabase(u"bench-generate"_s);
 }
 
-class RealServer
-{
-public:
-    explicit RealServer(const server::DatabaseUrl &url)
-    {
-        server::registerMethods(m_table);
-        m_http =
-            std::make_unique<server::HttpServer>(m_table, url, server::HttpOptions{"bench-token"});
-        m_port = m_http->bind(u"127.0.0.1"_s, 0);
-        m_thread = std::thread([this] { m_http->run(); });
-        while (!m_http->isRunning())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~RealServer()
-    {
-        m_http->stop();
-        m_thread.join();
-    }
-    int port() const { return m_port; }
-
-private:
-    server::MethodTable m_table;
-    std::unique_ptr<server::HttpServer> m_http;
-    std::thread m_thread;
-    int m_port = 0;
-};
-
 // The database, the server and the screen opened through the package as the host does.
 struct Session
 {
     QTemporaryDir dir;
     server::DatabaseUrl url;
-    std::unique_ptr<RealServer> server;
+    std::unique_ptr<BenchServer> server;
     frame::ScriptedInteraction opening;
     std::unique_ptr<frame::QtInteraction> interaction;
     TfrmParamFiscCent *form = nullptr;
@@ -129,7 +100,7 @@ struct Session
         url.path = dir.filePath(u"bench.sqlite"_s);
         server::prepareDatabase(url, u"demo"_s);
         generateRules(url.path);
-        server = std::make_unique<RealServer>(url);
+        server = std::make_unique<BenchServer>(url);
         frame::Settings::setValue(u"server/url"_s, u"127.0.0.1"_s);
         frame::Settings::setValue(u"server/port"_s, server->port());
         frame::Settings::setValue(u"server/token"_s, u"bench-token"_s);

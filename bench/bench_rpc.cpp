@@ -5,10 +5,7 @@
 #include "frame/core/NetConnection.h"
 #include "frame/core/Settings.h"
 #include "server/DatabaseSetup.h"
-#include "server/HttpServer.h"
-#include "server/MethodContext.h"
-#include "server/MethodTable.h"
-#include "server/Methods.h"
+#include "support/BenchServer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -25,49 +22,27 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Used only when the catalogue's getParametros is not implemented in this build.
-frame::Value smallAnswer(server::MethodContext &)
-{
-    return frame::Value::fromPacket(
-        frame::DataPacket{{{u"DTATUAL"_s, frame::FieldType::DateTime, 0}},
-                          {{QDateTime(QDate(2026, 1, 31), QTime(0, 0))}}});
-}
-
 // The real server on a fresh SQLite file, in this process.
 class RealServer
 {
 public:
-    RealServer()
-    {
-        server::registerMethods(m_table);
-        if (!m_table.find(u"getParametros")->impl)
-            m_table.implement(u"getParametros", &smallAnswer);
-        server::DatabaseUrl url;
-        url.path = m_dir.filePath(u"bench.sqlite"_s);
-        server::prepareDatabase(url, QString());
-        m_http =
-            std::make_unique<server::HttpServer>(m_table, url, server::HttpOptions{"bench-token"});
-        m_port = m_http->bind(u"127.0.0.1"_s, 0);
-        m_thread = std::thread([this] { m_http->run(); });
-        while (!m_http->isRunning())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~RealServer()
-    {
-        m_http->stop();
-        m_thread.join();
-    }
-    int port() const { return m_port; }
+    RealServer() : m_server(prepared(m_dir)) {}
+    int port() const { return m_server.port(); }
 
 private:
+    static server::DatabaseUrl prepared(const QTemporaryDir &dir)
+    {
+        server::DatabaseUrl url;
+        url.path = dir.filePath(u"bench.sqlite"_s);
+        server::prepareDatabase(url, QString());
+        return url;
+    }
+
     QTemporaryDir m_dir;
-    server::MethodTable m_table;
-    std::unique_ptr<server::HttpServer> m_http;
-    std::thread m_thread;
-    int m_port = 0;
+    BenchServer m_server;
 };
 
-// A trivial cpp-httplib endpoint answering the reply of the call above, echoing its id.
+// A trivial cpp-httplib endpoint answering as getParametros does, echoing the call's id.
 class TrivialServer
 {
 public:
