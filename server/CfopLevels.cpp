@@ -1,6 +1,5 @@
 #include "server/CfopLevels.h"
 
-
 // The three CFOP levels share their fields and joins; each adds its scope fields, the join
 // that names its scope and its order.
 

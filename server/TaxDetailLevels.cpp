@@ -1,6 +1,5 @@
 #include "server/TaxDetailLevels.h"
 
-
 // The three tax detail levels share their fields and joins; each adds its scope fields,
 // the join that names its scope and its order.
 
