@@ -1,9 +1,9 @@
 #include "tests/support/ServerFixture.h"
 
 #include "db/Error.h"
-#include "server/Errors.h"
-#include "server/MethodContext.h"
-#include "server/Sql.h"
+#include "server/database/Sql.h"
+#include "server/rpc/Errors.h"
+#include "server/rpc/MethodContext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
