@@ -11,7 +11,7 @@
 #include "rules/Cli_vtr80900.h"
 #include "rules/TfrmFiltroRegraFiscal.h"
 #include "rules/TfrmParamFiscCent.h"
-#include "server/database/DatabaseSetup.h"
+#include "server/DatabaseSetup.h"
 #include "support/BenchServer.h"
 
 #include <QApplication>

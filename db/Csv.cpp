@@ -1,6 +1,6 @@
 #include "db/Csv.h"
 
-#include "db/Error.h"
+#include "server/database/DatabaseError.h"
 
 #include <QFile>
 
@@ -81,8 +81,9 @@ CsvTable CsvTable::load(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("Não foi possível ler o arquivo de carga inicial %1: %2")
-                        .arg(path, file.errorString()));
+        throw sql::DatabaseError(
+            QStringLiteral("Não foi possível ler o arquivo de carga inicial %1: %2")
+                .arg(path, file.errorString()));
     }
     return parse(QString::fromUtf8(file.readAll()));
 }

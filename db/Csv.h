@@ -13,7 +13,7 @@ class CsvTable
 {
 public:
     static CsvTable parse(const QString &text);
-    static CsvTable load(const QString &path);  // throws db::Error when unreadable
+    static CsvTable load(const QString &path);  // throws sql::DatabaseError when unreadable
 
     const QStringList &header() const { return m_header; }
     qsizetype rowCount() const { return m_rows.size(); }

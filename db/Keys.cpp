@@ -1,39 +1,38 @@
 #include "db/Keys.h"
 
-#include "db/Error.h"
-#include "db/Sql.h"
+#include "server/database/DatabaseError.h"
 
 namespace db {
 
 namespace {
 
-void ensureRow(QSqlDatabase &db, const QString &name)
+void ensureRow(sql::Connection &db, const QString &name)
 {
-    run(db,
-        QStringLiteral("INSERT INTO CHAVESEQ (NMCHAVE, NRULTIMO) VALUES (?, 0) "
-                       "ON CONFLICT (NMCHAVE) DO NOTHING"),
-        {name});
+    db.run(QStringLiteral("INSERT INTO CHAVESEQ (NMCHAVE, NRULTIMO) VALUES (?, 0) "
+                          "ON CONFLICT (NMCHAVE) DO NOTHING"),
+           {name});
 }
 
 }  // namespace
 
-qint64 nextKey(QSqlDatabase &db, const QString &name)
+qint64 nextKey(sql::Connection &db, const QString &name)
 {
     ensureRow(db, name);
-    run(db, QStringLiteral("UPDATE CHAVESEQ SET NRULTIMO = NRULTIMO + 1 WHERE NMCHAVE = ?"),
-        {name});
-    const QVariant last =
-        scalar(db, QStringLiteral("SELECT NRULTIMO FROM CHAVESEQ WHERE NMCHAVE = ?"), {name});
-    if (last.isNull())
-        throw Error(QStringLiteral("Sequência %1 não encontrada no banco de dados.").arg(name));
-    return last.toLongLong();
+    db.run(QStringLiteral("UPDATE CHAVESEQ SET NRULTIMO = NRULTIMO + 1 WHERE NMCHAVE = ?"), {name});
+    sql::Rows last =
+        db.run(QStringLiteral("SELECT NRULTIMO FROM CHAVESEQ WHERE NMCHAVE = ?"), {name});
+    if (!last.next() || last.isNull(0)) {
+        throw sql::DatabaseError(
+            QStringLiteral("Sequência %1 não encontrada no banco de dados.").arg(name));
+    }
+    return last.integer(0);
 }
 
-void raiseKey(QSqlDatabase &db, const QString &name, qint64 value)
+void raiseKey(sql::Connection &db, const QString &name, qint64 value)
 {
     ensureRow(db, name);
-    run(db, QStringLiteral("UPDATE CHAVESEQ SET NRULTIMO = ? WHERE NMCHAVE = ? AND NRULTIMO < ?"),
-        {value, name, value});
+    db.run(QStringLiteral("UPDATE CHAVESEQ SET NRULTIMO = ? WHERE NMCHAVE = ? AND NRULTIMO < ?"),
+           {value, name, value});
 }
 
 QString tenDigits(qint64 number)

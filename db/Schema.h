@@ -1,7 +1,12 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "server/database/Product.h"
+
 #include <QStringList>
+
+namespace sql {
+class Connection;
+}
 
 namespace db {
 
@@ -10,13 +15,13 @@ constexpr int kSchemaVersion = 1;
 
 // Creates or migrates the schema to kSchemaVersion in one transaction of its own; running
 // it on a current database changes nothing. Safe when several servers start at once on
-// one PostgreSQL database. Throws db::Error.
-void createSchema(QSqlDatabase &db);
+// one PostgreSQL database. Throws sql::DatabaseError.
+void createSchema(sql::Connection &db);
 
 // The version recorded in the database, 0 when it has no schema yet.
-int schemaVersion(QSqlDatabase &db);
+int schemaVersion(sql::Connection &db);
 
-// The statements that create one table and its indexes on the connection's product.
-QStringList tableStatements(const QSqlDatabase &db, const QString &table);
+// The statements that create one table and its indexes on a product.
+QStringList tableStatements(sql::Product product, const QString &table);
 
 }  // namespace db

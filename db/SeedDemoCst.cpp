@@ -74,7 +74,7 @@ QString yn(bool b)
 class CstWriter
 {
 public:
-    explicit CstWriter(QSqlDatabase &db)
+    explicit CstWriter(sql::Connection &db)
         : m_ins(db, s("PARAMCST"),
                 names({"CDIMPOSTO", "CDSITUTRIB", "DSSITUTRIB", "IDUTICDFISCAL1", "IDUTICDFISCAL2",
                        "IDUTICDFISCAL3", "IDUTIALIQQTCST", "IDUTITIPCREDITO", "IDUTNATURECEITA"}))
@@ -134,7 +134,7 @@ void cstFromClassification(CstWriter &out)
     }
 }
 
-void permittedRates(QSqlDatabase &db)
+void permittedRates(sql::Connection &db)
 {
     const QMap<QString, QString> nfeOf{
         {s("icms"), s("00")}, {s("ipi"), s("10")}, {s("pis"), s("50")}, {s("cofins"), s("60")}};
@@ -161,7 +161,7 @@ void permittedRates(QSqlDatabase &db)
 
 }  // namespace
 
-void loadDemoCst(QSqlDatabase &db)
+void loadDemoCst(sql::Connection &db)
 {
     CstWriter out(db);
     cstFromTable(out);

@@ -9,7 +9,7 @@ namespace {
 
 using db::names;
 
-void empresas(QSqlDatabase &db)
+void empresas(sql::Connection &db)
 {
     insertRows(db, s("EMPRESA"), names({"CDEMPRESA", "NMEMPRESA", "SGESTADO"}),
                {{s("01"), s("Comercial Demonstração Ltda"), s("SP")},
@@ -25,7 +25,7 @@ void empresas(QSqlDatabase &db)
          {s("03"), s("PR-SEDE"), s("0000000004"), s("Carla Exemplo"), s("PR"), s("J")}});
 }
 
-void operacoes(QSqlDatabase &db)
+void operacoes(sql::Connection &db)
 {
     insertRows(db, s("TIPOOPERAC"), names({"IDENTRSAIDOP", "CDTIPOOPER", "NMTIPOOPER"}),
                {{s("E"), s("01"), s("Compra para comercialização")},
@@ -37,7 +37,7 @@ void operacoes(QSqlDatabase &db)
                 {s("S"), s("04"), s("Prestação de serviço")}});
 }
 
-void gruposEMensagens(QSqlDatabase &db)
+void gruposEMensagens(sql::Connection &db)
 {
     insertRows(db, s("GRUPOFISCAL"), names({"CDGRUPOFISC", "DSGRUPOFISC"}),
                {{s("001"), s("Revenda")},
@@ -52,7 +52,7 @@ void gruposEMensagens(QSqlDatabase &db)
          {s("004"), s("Texto antigo, fora de uso."), s("I")}});
 }
 
-void produtos(QSqlDatabase &db)
+void produtos(sql::Connection &db)
 {
     insertRows(db, s("PRODUTO"),
                names({"CDPRODUTO", "CDARVPROD", "NMPRODUTO", "CDNVPRODUTO", "SGUNIDADE",
@@ -71,7 +71,7 @@ void produtos(QSqlDatabase &db)
                  nullText(), 1.0, s("85171231")}});
 }
 
-void partes(QSqlDatabase &db)
+void partes(sql::Connection &db)
 {
     insertRows(db, s("FORNECEDOR"),
                names({"CDFORNECED", "IDTPIJURFORN", "NRINSJURFORN", "NMRAZSOCFORN", "NMFANTFORN",
@@ -92,7 +92,7 @@ void partes(QSqlDatabase &db)
                  s("0"), s("T"), s("T")}});
 }
 
-void beneficios(QSqlDatabase &db)
+void beneficios(sql::Connection &db)
 {
     // No open table of these codes exists; two rows let the lookup be tried.
     insertRows(db, s("BENEFFISCAL"),
@@ -106,7 +106,7 @@ void beneficios(QSqlDatabase &db)
 
 }  // namespace
 
-void loadDemoRegistries(QSqlDatabase &db)
+void loadDemoRegistries(sql::Connection &db)
 {
     empresas(db);
     operacoes(db);

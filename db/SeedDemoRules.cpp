@@ -175,7 +175,7 @@ void draftRule(DemoRules &d)
 
 }  // namespace
 
-void loadDemoRules(QSqlDatabase &db)
+void loadDemoRules(sql::Connection &db)
 {
     DemoRules d(db);
     salesRule(d);

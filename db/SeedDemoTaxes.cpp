@@ -43,7 +43,7 @@ QString flag(const Tax &t, int i)
     return QString(QLatin1Char(t.flags[i]));
 }
 
-void impostos(QSqlDatabase &db)
+void impostos(sql::Connection &db)
 {
     Inserter tax(db, s("IMPOSTO"),
                  names({"CDIMPOSTO", "NMIMPOSTO", "SGIMPOSTO", "CDIMPOSTONFE", "IDORGARRECAD",
@@ -66,7 +66,7 @@ void impostos(QSqlDatabase &db)
     fiscal.finish();
 }
 
-void agrupamentos(QSqlDatabase &db)
+void agrupamentos(sql::Connection &db)
 {
     insertRows(db, s("AGRUPIMPOSTOS"), names({"CDGRUPIMPOSTO", "NMGRUPIMPOSTO"}),
                {{s("0000000001"), s("Mercadorias")},
@@ -87,7 +87,7 @@ void agrupamentos(QSqlDatabase &db)
 
 }  // namespace
 
-void loadDemoTaxes(QSqlDatabase &db)
+void loadDemoTaxes(sql::Connection &db)
 {
     impostos(db);
     agrupamentos(db);

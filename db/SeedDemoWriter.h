@@ -10,7 +10,7 @@
 namespace db::seed {
 
 // Inserts one row given as field -> value; the statement is built from the map's own keys.
-inline void insertMap(QSqlDatabase &db, const QString &table, const QVariantMap &row)
+inline void insertMap(sql::Connection &db, const QString &table, const QVariantMap &row)
 {
     insertRows(db, table, row.keys(), {row.values()});
 }
@@ -32,7 +32,7 @@ inline QVariantMap detailDefaults()
 class DemoRules
 {
 public:
-    explicit DemoRules(QSqlDatabase &db) : m_db(db) {}
+    explicit DemoRules(sql::Connection &db) : m_db(db) {}
 
     void rule(const char *code, const char *name, const char *group, const QVariant &from,
               const char *usesGroups, const char *active, const char *note)
@@ -143,7 +143,7 @@ public:
     }
 
 private:
-    QSqlDatabase &m_db;
+    sql::Connection &m_db;
     QString m_rule;
     qint64 m_lastDetail = 0;
     qint64 m_lastBinding = 0;

@@ -1,5 +1,5 @@
-#include "db/Error.h"
 #include "db/Seed.h"
+#include "server/database/DatabaseError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,9 +42,10 @@ QString seedDirectory()
         if (holdsSeed(dir))
             return QDir::cleanPath(dir);
     }
-    throw Error(QStringLiteral("Arquivos de carga inicial não encontrados (procurados em: %1). "
-                               "Informe a pasta em FISCAL_SEED_DIR.")
-                    .arg(dirs.join(QStringLiteral("; "))));
+    throw sql::DatabaseError(
+        QStringLiteral("Arquivos de carga inicial não encontrados (procurados em: %1). "
+                       "Informe a pasta em FISCAL_SEED_DIR.")
+            .arg(dirs.join(QStringLiteral("; "))));
 }
 
 QString seedFile(const QString &name)

@@ -12,7 +12,7 @@ namespace {
 
 const QString kBrasil = QStringLiteral("1058");
 
-void loadPaises(QSqlDatabase &db)
+void loadPaises(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("paises_bacen_derived.csv"));
     Inserter ins(db, QStringLiteral("PAIS"),
@@ -30,7 +30,7 @@ void loadPaises(QSqlDatabase &db)
 }
 
 // Returns the IBGE state code -> abbreviation map the municipalities need.
-QHash<QString, QString> loadEstados(QSqlDatabase &db)
+QHash<QString, QString> loadEstados(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("kelvins_estados.csv"));
     Inserter ins(db, QStringLiteral("ESTADO"),
@@ -47,7 +47,7 @@ QHash<QString, QString> loadEstados(QSqlDatabase &db)
     return byIbge;
 }
 
-void loadMunicipios(QSqlDatabase &db, const QHash<QString, QString> &ufByIbge)
+void loadMunicipios(sql::Connection &db, const QHash<QString, QString> &ufByIbge)
 {
     const CsvTable csv = table(QStringLiteral("kelvins_municipios.csv"));
     Inserter ins(
@@ -62,7 +62,7 @@ void loadMunicipios(QSqlDatabase &db, const QHash<QString, QString> &ufByIbge)
     ins.finish();
 }
 
-void loadNcm(QSqlDatabase &db)
+void loadNcm(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("ncm_derived.csv"));
     Inserter ins(
@@ -90,7 +90,7 @@ int textPreference(QChar direction)
     return at < 0 ? int(order.size()) : int(at);
 }
 
-void loadCfop(QSqlDatabase &db)
+void loadCfop(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("l10n_br_fiscal.cfop.csv"));
     Inserter ins(db, QStringLiteral("CFOP"),
@@ -116,7 +116,7 @@ void loadCfop(QSqlDatabase &db)
     std.finish();
 }
 
-void loadUnidades(QSqlDatabase &db)
+void loadUnidades(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("unidades_derived.csv"));
     Inserter ins(db, QStringLiteral("UNIDMEDIDA"),
@@ -133,7 +133,7 @@ void loadUnidades(QSqlDatabase &db)
     ins.finish();
 }
 
-void loadModelos(QSqlDatabase &db)
+void loadModelos(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("l10n_br_fiscal.document.type.csv"));
     Inserter ins(db, QStringLiteral("MODDOCFISC"),
@@ -153,7 +153,7 @@ QString cstCode(const QString &xmlId)  // "cst_ipi_54" -> "54"
     return xmlId.section(u'_', -1);
 }
 
-void loadEnquadramento(QSqlDatabase &db)
+void loadEnquadramento(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("l10n_br_fiscal.tax.ipi.guideline.csv"));
     Inserter ins(db, QStringLiteral("ENQLEGALIPI"),
@@ -169,7 +169,7 @@ void loadEnquadramento(QSqlDatabase &db)
     ins.finish();
 }
 
-void loadCest(QSqlDatabase &db)
+void loadCest(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("l10n_br_fiscal.cest.csv"));
     Inserter ins(db, QStringLiteral("CEST"),
@@ -186,7 +186,7 @@ void loadCest(QSqlDatabase &db)
     ins.finish();
 }
 
-void loadClassTrib(QSqlDatabase &db)
+void loadClassTrib(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("l10n_br_fiscal.tax.classification.csv"));
     Inserter ins(db, QStringLiteral("CLASSTRIB"),
@@ -201,7 +201,7 @@ void loadClassTrib(QSqlDatabase &db)
 
 }  // namespace
 
-void loadReference(QSqlDatabase &db)
+void loadReference(sql::Connection &db)
 {
     loadPaises(db);
     loadMunicipios(db, loadEstados(db));
@@ -218,12 +218,12 @@ void loadReference(QSqlDatabase &db)
 
 namespace db {
 
-void seedReference(QSqlDatabase &db)
+void seedReference(sql::Connection &db)
 {
     seed::runOnce(db, QStringLiteral("REFERENCIA"), [&] { seed::loadReference(db); });
 }
 
-void seedDemo(QSqlDatabase &db)
+void seedDemo(sql::Connection &db)
 {
     seedReference(db);
     seed::runOnce(db, QStringLiteral("DEMONSTRACAO"), [&] {

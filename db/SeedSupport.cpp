@@ -1,11 +1,12 @@
 #include "db/SeedSupport.h"
 
-#include "db/Error.h"
 #include "db/Seed.h"
-#include "db/Sql.h"
+#include "server/database/DatabaseError.h"
+#include "server/database/Transaction.h"
 
 #include <QDateTime>
-#include <QSqlError>
+
+#include <chrono>
 
 namespace db::seed {
 
@@ -13,7 +14,7 @@ namespace {
 constexpr qsizetype kBatchRows = 200;
 }
 
-Inserter::Inserter(QSqlDatabase &db, const QString &table, const QStringList &columns)
+Inserter::Inserter(sql::Connection &db, const QString &table, const QStringList &columns)
     : m_db(db), m_table(table), m_columns(columns)
 {}
 
@@ -50,22 +51,30 @@ void Inserter::flush()
     if (m_pending.isEmpty())
         return;
     const qsizetype rows = m_pending.size() / m_columns.size();
-    QSqlQuery query(m_db);
-    bool ok = query.prepare(statement(rows));
-    for (qsizetype i = 0; ok && i < m_pending.size(); ++i)
-        query.bindValue(int(i), m_pending[i]);
-    if (!ok || !query.exec()) {
-        throw Error(QStringLiteral("Falha na carga da tabela %1, linhas %2 a %3: %4")
-                        .arg(m_table)
-                        .arg(m_count + 1)
-                        .arg(m_count + rows)
-                        .arg(query.lastError().text()));
+    sql::Params params;
+    params.reserve(m_pending.size());
+    for (const QVariant &value : std::as_const(m_pending))
+        params.append(sql::Param::fromVariant(value));
+    try {
+        m_db.run(statement(rows), params);
+    } catch (const sql::DatabaseError &e) {
+        throw sql::DatabaseError(QStringLiteral("Falha na carga da tabela %1, linhas %2 a %3: %4")
+                                     .arg(m_table)
+                                     .arg(m_count + 1)
+                                     .arg(m_count + rows)
+                                     .arg(e.detail()));
     }
     m_count += int(rows);
     m_pending.clear();
 }
 
-void insertRows(QSqlDatabase &db, const QString &table, const QStringList &columns,
+qint64 countOf(sql::Connection &db, const QString &sql, const sql::Params &params)
+{
+    sql::Rows rows = db.run(sql, params);
+    return rows.next() ? rows.integer(0) : 0;
+}
+
+void insertRows(sql::Connection &db, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows)
 {
     Inserter ins(db, table, columns);
@@ -74,22 +83,22 @@ void insertRows(QSqlDatabase &db, const QString &table, const QStringList &colum
     ins.finish();
 }
 
-bool runOnce(QSqlDatabase &db, const QString &mark, const std::function<void()> &body)
+bool runOnce(sql::Connection &db, const QString &mark, const std::function<void()> &body)
 {
-    bool ran = false;
-    inTransaction(db, [&] {
-        if (productOf(db) == Product::Postgres)
-            run(db, QStringLiteral("SELECT pg_advisory_xact_lock(80901)"));
-        const QVariant done = scalar(
-            db, QStringLiteral("SELECT COUNT(*) FROM CARGAINICIAL WHERE NMCARGA = ?"), {mark});
-        if (done.toInt() > 0)
-            return;
-        body();
-        run(db, QStringLiteral("INSERT INTO CARGAINICIAL (NMCARGA, DTCARGA) VALUES (?, ?)"),
-            {mark, dateText(QDateTime::currentDateTime())});
-        ran = true;
-    });
-    return ran;
+    // The wait covers another server's reference load.
+    db.setBusyTimeout(std::chrono::seconds(60));
+    sql::Transaction tx(db, true);
+    if (db.product() == sql::Product::PostgreSQL)
+        db.run(QStringLiteral("SELECT pg_advisory_xact_lock(80901)"));
+    const qint64 done =
+        countOf(db, QStringLiteral("SELECT COUNT(*) FROM CARGAINICIAL WHERE NMCARGA = ?"), {mark});
+    if (done > 0)
+        return false;
+    body();
+    db.run(QStringLiteral("INSERT INTO CARGAINICIAL (NMCARGA, DTCARGA) VALUES (?, ?)"),
+           {mark, dateText(QDateTime::currentDateTime())});
+    tx.commit();
+    return true;
 }
 
 CsvTable table(const QString &file)

@@ -2,11 +2,9 @@
 
 #include "db/Csv.h"
 #include "db/TableDef.h"
+#include "server/database/Connection.h"
 
 #include <QDateTime>
-
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -35,7 +33,7 @@ inline QVariant nullDate()
 class Inserter
 {
 public:
-    Inserter(QSqlDatabase &db, const QString &table, const QStringList &columns);
+    Inserter(sql::Connection &db, const QString &table, const QStringList &columns);
     ~Inserter();
     void add(const QVariantList &values);
     void finish();
@@ -45,7 +43,7 @@ private:
     void flush();
     QString statement(qsizetype rows) const;
 
-    QSqlDatabase &m_db;
+    sql::Connection &m_db;
     QString m_table;
     QStringList m_columns;
     QVariantList m_pending;
@@ -53,11 +51,14 @@ private:
 };
 
 // Inserts a handful of literal rows (the demo data).
-void insertRows(QSqlDatabase &db, const QString &table, const QStringList &columns,
+void insertRows(sql::Connection &db, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows);
 
+// The single number a COUNT(*) answers.
+qint64 countOf(sql::Connection &db, const QString &sql, const sql::Params &params = {});
+
 // Runs body once per database under the mark name; false when it had run already.
-bool runOnce(QSqlDatabase &db, const QString &mark, const std::function<void()> &body);
+bool runOnce(sql::Connection &db, const QString &mark, const std::function<void()> &body);
 
 CsvTable table(const QString &file);
 QVariant textOrNull(const QString &text);  // "" -> NULL
@@ -66,10 +67,10 @@ QVariant textOrNull(const QString &text);  // "" -> NULL
 QString dateText(const QDateTime &when);
 QVariant day(int year, int month, int dayOfMonth);
 
-void loadReference(QSqlDatabase &db);
-void loadDemoRegistries(QSqlDatabase &db);
-void loadDemoTaxes(QSqlDatabase &db);
-void loadDemoCst(QSqlDatabase &db);
-void loadDemoRules(QSqlDatabase &db);
+void loadReference(sql::Connection &db);
+void loadDemoRegistries(sql::Connection &db);
+void loadDemoTaxes(sql::Connection &db);
+void loadDemoCst(sql::Connection &db);
+void loadDemoRules(sql::Connection &db);
 
 }  // namespace db::seed

@@ -1,7 +1,7 @@
 #include "server/ServerMain.h"
 
+#include "server/DatabaseSetup.h"
 #include "server/ServerOptions.h"
-#include "server/database/DatabaseSetup.h"
 #include "server/methods/Methods.h"
 #include "server/rpc/MethodTable.h"
 #include "server/transport/HttpServer.h"

@@ -2,6 +2,7 @@
 
 #include "frame/wire/IsoDate.h"
 #include "frame/wire/Json.h"
+#include "frame/wire/JsonEscape.h"
 #include "frame/wire/NumberText.h"
 
 #include <cmath>
@@ -23,54 +24,6 @@ const char *typeName(FieldType type)
     return "string";
 }
 
-void appendEscapedAscii(QByteArray &out, char16_t c)
-{
-    static const char hex[] = "0123456789abcdef";
-    switch (c) {
-        case u'"':
-            out.append("\\\"", 2);
-            return;
-        case u'\\':
-            out.append("\\\\", 2);
-            return;
-        case u'\n':
-            out.append("\\n", 2);
-            return;
-        case u'\r':
-            out.append("\\r", 2);
-            return;
-        case u'\t':
-            out.append("\\t", 2);
-            return;
-        default:
-            break;
-    }
-    if (c < 0x20) {
-        const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-        out.append(escaped, 6);
-        return;
-    }
-    out.append(char(c));
-}
-
-void appendCodePoint(QByteArray &out, char32_t cp)
-{
-    char bytes[4];
-    int n = 0;
-    if (cp < 0x800) {
-        bytes[n++] = char(0xC0 | (cp >> 6));
-    } else if (cp < 0x10000) {
-        bytes[n++] = char(0xE0 | (cp >> 12));
-        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-    } else {
-        bytes[n++] = char(0xF0 | (cp >> 18));
-        bytes[n++] = char(0x80 | ((cp >> 12) & 0x3F));
-        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
-    }
-    bytes[n++] = char(0x80 | (cp & 0x3F));
-    out.append(bytes, n);
-}
-
 }  // namespace
 
 void JsonWriter::writeString(QStringView text)
@@ -84,13 +37,13 @@ void JsonWriter::writeString(QStringView text)
             if (c >= 0x20 && c != u'"' && c != u'\\')
                 m_out.append(char(c));
             else
-                appendEscapedAscii(m_out, c);
+                json::appendEscapedAscii(m_out, c);
         } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
-            appendCodePoint(m_out, QChar::surrogateToUcs4(c, *p++));
+            json::appendCodePoint(m_out, QChar::surrogateToUcs4(c, *p++));
         } else if (QChar::isSurrogate(c)) {
-            appendCodePoint(m_out, 0xFFFD);  // a lone half of a pair has no UTF-8 form
+            json::appendCodePoint(m_out, 0xFFFD);  // a lone half of a pair has no UTF-8 form
         } else {
-            appendCodePoint(m_out, c);
+            json::appendCodePoint(m_out, c);
         }
     }
     m_out.append('"');
@@ -154,6 +107,9 @@ void JsonWriter::writeValue(const Value &value)
             break;
         case Value::Kind::Array:
             writeArray(value.toArray());
+            break;
+        case Value::Kind::Preserialised:
+            m_out.append(value.preserialisedJson());
             break;
     }
 }

@@ -14,12 +14,16 @@ class JsonWriter
 public:
     void writeNull() { m_out.append("null", 4); }
     void writeString(QStringView text);
+    // A string given as UTF-8, cut to maxLength UTF-16 units when maxLength > 0: the same
+    // bytes writeString(QString::fromUtf8(utf8).left(maxLength)) writes, without the QString.
+    void writeUtf8String(QByteArrayView utf8, qsizetype maxLength = 0);
     void writeNumber(double number);  // throws JsonError for NaN and infinities
     void writeInteger(qint64 number) { m_out.append(QByteArray::number(number)); }
     void writeRaw(QByteArrayView json) { m_out.append(json); }
     void writeValue(const Value &value);
     void writePacket(const DataPacket &packet);
     void writeDelta(const DeltaPacket &delta);
+    void writeFields(const QList<FieldDef> &fields);  // "fields":[...] of a packet or delta
 
     QByteArray take() { return std::move(m_out); }
     void reserve(qsizetype bytes) { m_out.reserve(bytes); }
@@ -28,7 +32,6 @@ private:
     void writeDate(const QDateTime &when);
     void writeTagged(const char *tag);
     void writeArray(const QList<Value> &items);
-    void writeFields(const QList<FieldDef> &fields);
     void writeRow(const Row &row, const QList<FieldDef> &fields);
     void writeCell(const QVariant &cell, FieldType type);
 

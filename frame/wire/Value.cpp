@@ -69,6 +69,13 @@ Value Value::fromArray(QList<Value> items)
     return v;
 }
 
+Value Value::preserialised(QByteArray json)
+{
+    Value v;
+    v.m_data = Json{std::move(json)};
+    return v;
+}
+
 QString Value::toString() const
 {
     switch (kind()) {
@@ -129,6 +136,14 @@ const QList<Value> &Value::toArray() const
     return emptyArray();
 }
 
+const QByteArray &Value::preserialisedJson() const
+{
+    static const QByteArray none;
+    if (kind() == Kind::Preserialised)
+        return std::get<Json>(m_data).bytes;
+    return none;
+}
+
 bool operator==(const Value &a, const Value &b)
 {
     if (a.kind() != b.kind())
@@ -150,6 +165,8 @@ bool operator==(const Value &a, const Value &b)
             return a.toDelta() == b.toDelta();
         case Value::Kind::Array:
             return a.toArray() == b.toArray();
+        case Value::Kind::Preserialised:
+            return a.preserialisedJson() == b.preserialisedJson();
     }
     return false;
 }

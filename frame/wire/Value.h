@@ -2,6 +2,7 @@
 
 #include "frame/wire/Packet.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -13,10 +14,13 @@ namespace frame {
 
 // One value of the wire protocol: null, string, double, 32-bit integer, date-time,
 // data packet, delta packet or array. Kinds never convert silently into each other.
+// A sender may also hold a value already written as JSON (Preserialised: a packet the
+// server streamed from the database); it is written out as is, and reads back as the kind
+// its JSON has, never as Preserialised.
 class Value
 {
 public:
-    enum class Kind { Null, String, Double, Int32, DateTime, Packet, Delta, Array };
+    enum class Kind { Null, String, Double, Int32, DateTime, Packet, Delta, Array, Preserialised };
 
     Value() = default;
     Value(const QString &text) : m_data(text) {}
@@ -29,6 +33,8 @@ public:
     static Value fromPacket(DataPacket packet);
     static Value fromDelta(DeltaPacket delta);
     static Value fromArray(QList<Value> items);
+    // json must be one complete value of the wire ({"$packet":...}, "text", ...).
+    static Value preserialised(QByteArray json);
 
     Kind kind() const { return static_cast<Kind>(m_data.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -42,13 +48,19 @@ public:
     const DataPacket &toPacket() const;  // an empty packet when not a packet
     const DeltaPacket &toDelta() const;
     const QList<Value> &toArray() const;
+    const QByteArray &preserialisedJson() const;  // empty when not preserialised
 
     friend bool operator==(const Value &a, const Value &b);
 
 private:
+    struct Json
+    {
+        QByteArray bytes;
+    };
+
     std::variant<std::monostate, QString, double, qint32, QDateTime,
                  std::shared_ptr<const DataPacket>, std::shared_ptr<const DeltaPacket>,
-                 QList<Value>>
+                 QList<Value>, Json>
         m_data;
 };
 

@@ -1,7 +1,10 @@
 #include "server/database/DatabaseUrl.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include "server/database/Connection.h"
+#include "server/database/DatabaseError.h"
+#include "server/database/PgConnection.h"
+#include "server/database/SqliteConnection.h"
+
 #include <QUrl>
 
 #include <stdexcept>
@@ -37,15 +40,6 @@ DatabaseUrl parsePostgres(const QString &text)
     return result;
 }
 
-void tuneSqlite(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    // Readers never wait for the one writer; foreign keys are off by default in SQLite.
-    query.exec(u"PRAGMA journal_mode=WAL"_s);
-    query.exec(u"PRAGMA foreign_keys=ON"_s);
-    query.exec(u"PRAGMA synchronous=NORMAL"_s);
-}
-
 }  // namespace
 
 DatabaseUrl DatabaseUrl::parse(const QString &text)
@@ -69,36 +63,17 @@ QString DatabaseUrl::display() const
     return u"postgresql://%1@%2:%3/%4"_s.arg(user, host).arg(port).arg(database);
 }
 
-QString DatabaseUrl::driverName() const
+std::unique_ptr<sql::Connection> DatabaseUrl::connect() const
 {
-    return product == Product::SQLite ? u"QSQLITE"_s : u"QPSQL"_s;
-}
-
-bool DatabaseUrl::open(const QString &connectionName, QString *reason) const
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(driverName(), connectionName);
-    if (product == Product::SQLite) {
-        db.setDatabaseName(path);
-        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=10000"_s);
-    } else {
-        db.setHostName(host);
-        db.setPort(port);
-        db.setUserName(user);
-        db.setPassword(password);
-        db.setDatabaseName(database);
-        db.setConnectOptions(u"connect_timeout=5;application_name=fiscal-server"_s);
+    try {
+        if (product == Product::SQLite)
+            return sql::SqliteConnection::open(path, std::chrono::seconds(10));
+        return sql::PgConnection::open({host, port, user, password, database});
+    } catch (const sql::DatabaseError &e) {
+        // The driver's first line names the host or the file, never the password.
+        throw sql::DatabaseError(
+            u"não foi possível abrir o banco %1 (%2)."_s.arg(display(), e.detail()));
     }
-    if (!db.open()) {
-        if (reason) {
-            // The driver's first line names the host or the file, never the password.
-            *reason = u"não foi possível abrir o banco %1 (%2)."_s.arg(
-                display(), db.lastError().databaseText().section(u'\n', 0, 0).trimmed());
-        }
-        return false;
-    }
-    if (product == Product::SQLite)
-        tuneSqlite(db);
-    return true;
 }
 
 }  // namespace server

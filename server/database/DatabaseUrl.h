@@ -1,7 +1,14 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "server/database/Product.h"
+
 #include <QString>
+
+#include <memory>
+
+namespace sql {
+class Connection;
+}
 
 namespace server {
 
@@ -10,7 +17,7 @@ namespace server {
 // connections only; display() never shows it.
 struct DatabaseUrl
 {
-    enum class Product { SQLite, PostgreSQL };
+    using Product = sql::Product;
 
     Product product = Product::SQLite;
     QString path;  // SQLite file
@@ -24,11 +31,10 @@ struct DatabaseUrl
     static DatabaseUrl parse(const QString &text);
 
     QString display() const;
-    QString driverName() const;  // QSQLITE or QPSQL
 
-    // Adds a connection under this name and opens it; false with a reason (no password)
-    // when it does not open. The connection is left added either way.
-    bool open(const QString &connectionName, QString *reason) const;
+    // A new connection (SQLite: WAL, a busy timeout of ten seconds). Throws
+    // sql::DatabaseError with a Portuguese reason naming the database, never the password.
+    std::unique_ptr<sql::Connection> connect() const;
 };
 
 }  // namespace server

@@ -1,33 +1,12 @@
 #include "server/database/Transaction.h"
 
-#include "server/rpc/Errors.h"
+#include "server/database/Connection.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+namespace sql {
 
-using namespace Qt::StringLiterals;
-
-namespace server {
-
-namespace {
-
-QString failure(const char *step, const QSqlError &error)
+Transaction::Transaction(Connection &db, bool write) : m_db(db)
 {
-    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    return QLatin1String(step) + u": "_s + text.section(u'\n', 0, 0).trimmed();
-}
-
-}  // namespace
-
-Transaction::Transaction(QSqlDatabase db, bool write) : m_db(std::move(db))
-{
-    if (write && m_db.driverName() == u"QSQLITE"_s) {
-        QSqlQuery begin(m_db);
-        if (!begin.exec(u"BEGIN IMMEDIATE"_s))
-            throw DatabaseError(failure("BEGIN IMMEDIATE", begin.lastError()));
-    } else if (!m_db.transaction()) {
-        throw DatabaseError(failure("BEGIN", m_db.lastError()));
-    }
+    m_db.begin(write);
     m_open = true;
 }
 
@@ -39,11 +18,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (!m_db.commit()) {
-        const QString detail = failure("COMMIT", m_db.lastError());
-        throw DatabaseError(detail);  // the destructor still rolls back what is left
-    }
+    m_db.commit();  // on a throw the destructor still rolls back what is left
     m_open = false;
 }
 
-}  // namespace server
+}  // namespace sql

@@ -1,29 +1,28 @@
 #pragma once
 
-#include <QSqlDatabase>
+namespace sql {
 
-namespace server {
+class Connection;
 
 // One database transaction that rolls back in its destructor unless commit() ran, so a
-// request that fails on any path changes nothing. Throws DatabaseError when the database
-// cannot begin or commit.
+// request or a set-up step that fails on any path changes nothing.
 class Transaction final
 {
 public:
-    // write: the request will write. SQLite then takes its write lock at BEGIN (IMMEDIATE),
-    // so two writers queue on the busy timeout instead of one failing when it upgrades a
-    // read snapshot another writer has made stale.
-    explicit Transaction(QSqlDatabase db, bool write = false);
+    // write: the transaction will write. SQLite then takes its write lock at BEGIN
+    // (IMMEDIATE), so two writers queue on the busy timeout instead of one failing when it
+    // upgrades a read snapshot another writer has made stale.
+    explicit Transaction(Connection &db, bool write = false);
     ~Transaction();
 
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    void commit();
+    void commit();  // runs what was deferred first; throws DatabaseError
 
 private:
-    QSqlDatabase m_db;
+    Connection &m_db;
     bool m_open = false;
 };
 
-}  // namespace server
+}  // namespace sql

@@ -1,6 +1,6 @@
 #include "server/delta/AuditLog.h"
 
-#include "server/database/Sql.h"
+#include "server/database/CivilDate.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QDateTime>
@@ -12,12 +12,26 @@ namespace server {
 
 namespace {
 
-QVariant jsonText(const QJsonObject &row, qsizetype max = -1)
+sql::Param jsonText(const QJsonObject &row, qsizetype max = -1)
 {
     if (row.isEmpty())
-        return QVariant(QMetaType::fromType<QString>());
-    const QString text = QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Compact));
-    return max < 0 ? text : text.left(max);
+        return {};
+    const QByteArray json = QJsonDocument(row).toJson(QJsonDocument::Compact);
+    return max < 0 ? sql::Param::utf8(json) : sql::Param(QString::fromUtf8(json).left(max));
+}
+
+// The server's local time. The zone's offset is looked up once a minute per thread rather
+// than for every row: each look-up takes a process-wide lock and rereads the zone file.
+sql::Param localNow()
+{
+    thread_local qint64 nextLookUp = 0;
+    thread_local qint64 offsetMs = 0;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= nextLookUp) {
+        offsetMs = qint64(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
+        nextLookUp = now + 60 * 1000;
+    }
+    return sql::Param::date(QDateTime::fromMSecsSinceEpoch(now + offsetMs, Qt::UTC));
 }
 
 }  // namespace
@@ -30,9 +44,8 @@ void writeAudit(MethodContext &ctx, const QString &table, const QJsonObject &key
         u"INSERT INTO AUDITLOG (DTREGISTRO, NMTABELA, DSCHAVE, IDOPERACAO, DSVALORANTIGO, "
         u"DSVALORNOVO, NMUSUARIO) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
     // The key and user columns are bounded; a longer text is cut rather than failing the save.
-    exec(ctx.db, sql,
-         {civilText(QDateTime::currentDateTime()), table, jsonText(key, 200),
-          QString(QLatin1Char(op)), jsonText(oldRow), jsonText(newRow), ctx.caller.left(60)});
+    ctx.db.defer(sql, {localNow(), table, jsonText(key, 200), QString(QLatin1Char(op)),
+                       jsonText(oldRow), jsonText(newRow), ctx.caller.left(60)});
 }
 
 }  // namespace server

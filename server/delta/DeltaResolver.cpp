@@ -1,6 +1,6 @@
 #include "server/delta/DeltaResolver.h"
 
-#include "server/database/Sql.h"
+#include "server/database/Cells.h"
 #include "server/delta/AuditLog.h"
 #include "server/delta/DeltaLayout.h"
 #include "server/rpc/Errors.h"
@@ -26,6 +26,8 @@ public:
         checkSpec();
     }
 
+    // The statements of the changes are deferred: on PostgreSQL they travel in batches, and
+    // their conflict checks run as the answers come back.
     QString apply(const frame::DeltaPacket &delta)
     {
         QString returned;
@@ -42,6 +44,7 @@ public:
                     break;
             }
         }
+        m_ctx.db.flush();
         return returned;
     }
 
@@ -59,24 +62,24 @@ private:
     {
         assignKeys(row);
         QStringList columns;
-        QVariantList binds;
+        sql::Params binds;
         for (qsizetype i = 0; i < m_layout.size(); ++i) {
             if (m_layout.stored(i)) {
                 columns.append(m_layout.column(i).column);
-                binds.append(sqlFromCell(row.at(i), m_layout.column(i).type));
+                binds.append(paramOf(row.at(i), m_layout.column(i).type));
             }
         }
         for (const GeneratedKey &g : m_table.generated) {
             if (m_layout.indexOf(g.field) < 0) {
                 const ColumnSpec *c = m_table.column(g.field);
                 columns.append(c->column);
-                binds.append(sqlFromCell(m_generated.value(g.field.toUpper()), c->type));
+                binds.append(paramOf(m_generated.value(g.field.toUpper()), c->type));
             }
         }
         const QString sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
             m_table.table, columns.join(u", "_s),
             QStringList(columns.size(), u"?"_s).join(u", "_s));
-        exec(m_ctx.db, sql, binds);
+        m_ctx.db.defer(sql, binds);
         writeAudit(m_ctx, m_table.table, keyJson(row), 'I', {}, m_layout.storedJson(row));
         return returnedKey(row);
     }
@@ -101,18 +104,16 @@ private:
     {
         lockUnchanged(oldRow);
         QStringList sets;
-        QVariantList binds;
+        sql::Params binds;
         for (qsizetype i = 0; i < m_layout.size(); ++i) {
             if (m_layout.stored(i)) {
                 sets.append(m_layout.column(i).column + u" = ?"_s);
-                binds.append(sqlFromCell(newRow.at(i), m_layout.column(i).type));
+                binds.append(paramOf(newRow.at(i), m_layout.column(i).type));
             }
         }
         const QString sql =
             u"UPDATE %1 SET %2 WHERE %3"_s.arg(m_table.table, sets.join(u", "_s), where(oldRow));
-        QSqlQuery query = exec(m_ctx.db, sql, binds + keyBinds(oldRow));
-        if (query.numRowsAffected() != 1)
-            throw ConflictError();
+        m_ctx.db.defer(sql, binds + keyBinds(oldRow), changedOneRow);
         writeAudit(m_ctx, m_table.table, keyJson(newRow), 'U', m_layout.storedJson(oldRow),
                    m_layout.storedJson(newRow));
         return returnedKey(newRow);
@@ -122,10 +123,14 @@ private:
     {
         lockUnchanged(oldRow);
         const QString sql = u"DELETE FROM %1 WHERE %2"_s.arg(m_table.table, where(oldRow));
-        QSqlQuery query = exec(m_ctx.db, sql, keyBinds(oldRow));
-        if (query.numRowsAffected() != 1)
-            throw ConflictError();
+        m_ctx.db.defer(sql, keyBinds(oldRow), changedOneRow);
         writeAudit(m_ctx, m_table.table, keyJson(oldRow), 'D', m_layout.storedJson(oldRow), {});
+    }
+
+    static void changedOneRow(sql::Rows &result)
+    {
+        if (result.rowsAffected() != 1)
+            throw ConflictError();
     }
 
     // The stored row must still hold what the client loaded; PostgreSQL also locks it
@@ -133,27 +138,33 @@ private:
     void lockUnchanged(const frame::Row &oldRow)
     {
         QStringList columns;
-        QList<qsizetype> fields;
+        QList<frame::FieldType> types;
+        frame::Row loaded;
         for (qsizetype i = 0; i < m_layout.size(); ++i) {
             if (m_layout.stored(i)) {
                 columns.append(m_layout.column(i).column);
-                fields.append(i);
+                types.append(m_layout.column(i).type);
+                loaded.append(oldRow.at(i));
             }
         }
         QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns.join(u", "_s), m_table.table,
                                                           where(oldRow));
-        if (m_ctx.db.driverName() == u"QPSQL"_s)
+        if (m_ctx.db.product() == sql::Product::PostgreSQL)
             sql += u" FOR UPDATE"_s;
-        QSqlQuery query = exec(m_ctx.db, sql, keyBinds(oldRow));
-        if (!query.next())
+        m_ctx.db.defer(sql, keyBinds(oldRow),
+                       [types, loaded](sql::Rows &stored) { holdsLoaded(stored, types, loaded); });
+    }
+
+    static void holdsLoaded(sql::Rows &stored, const QList<frame::FieldType> &types,
+                            const frame::Row &loaded)
+    {
+        if (!stored.next())
             throw ConflictError();
-        for (qsizetype c = 0; c < fields.size(); ++c) {
-            const ColumnSpec &column = m_layout.column(fields.at(c));
-            const QVariant stored = cellFromSql(query.value(int(c)), column.type);
-            if (!sameCell(stored, oldRow.at(fields.at(c)), column.type))
+        for (qsizetype c = 0; c < types.size(); ++c) {
+            if (!storedEquals(stored, int(c), loaded.at(c), types.at(c)))
                 throw ConflictError();
         }
-        if (query.next())
+        if (stored.next())
             throw ConflictError();  // the key does not single out one row
     }
 
@@ -169,13 +180,13 @@ private:
         return terms.join(u" AND "_s);
     }
 
-    QVariantList keyBinds(const frame::Row &row) const
+    sql::Params keyBinds(const frame::Row &row) const
     {
-        QVariantList binds;
+        sql::Params binds;
         for (const QString &key : m_table.keyFields) {
             const QVariant &cell = row.at(m_layout.indexOf(key));
             if (!cell.isNull())
-                binds.append(sqlFromCell(cell, m_table.column(key)->type));
+                binds.append(paramOf(cell, m_table.column(key)->type));
         }
         return binds;
     }

@@ -2,10 +2,10 @@
 
 #include "frame/wire/Packet.h"
 #include "frame/wire/Value.h"
+#include "server/database/Param.h"
 
 #include <QList>
 #include <QString>
-#include <QVariantList>
 
 namespace server {
 
@@ -17,8 +17,8 @@ frame::FieldDef dateField(const char *name);
 frame::FieldDef numberField(const char *name);
 
 // Runs a SELECT with bound values and answers its rows as a data packet of the declared
-// fields; texts longer than their field's size are cut, as the client record set would.
-frame::Value packetOf(MethodContext &ctx, const QString &sql, const QVariantList &binds,
+// fields, written as JSON straight from the rows (see StreamedPacket.h).
+frame::Value packetOf(MethodContext &ctx, const QString &sql, const sql::Params &params,
                       const QList<frame::FieldDef> &fields);
 
 // "T" in an argument position means every row.

@@ -1,10 +1,11 @@
-#include "server/database/Sql.h"
+#include "frame/wire/JsonWriter.h"
+#include "server/database/CivilDate.h"
 #include "server/methods/MethodsPacket.h"
 #include "server/methods/MethodsRegistry.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 
-#include <QDateTime>
+#include <QDate>
 
 // Shared tables the rule filter loads: the server's date, the standard CFOPs and the CST
 // parameters.
@@ -17,23 +18,25 @@ namespace {
 // else from the server's clock: the client dates new rules with it, not with its own.
 frame::Value getParametros(MethodContext &ctx)
 {
-    QSqlQuery q = exec(ctx.db, QStringLiteral("SELECT DTATUAL FROM PARAMETROS"), {});
-    QVariant date;
-    if (q.next())
-        date = cellFromSql(q.value(0), frame::FieldType::DateTime);
-    if (date.isNull())
-        date = QDate::currentDate().startOfDay();
-    frame::DataPacket packet;
-    packet.fields = {dateField("DTATUAL")};
-    packet.rows = {{date}};
-    return frame::Value::fromPacket(std::move(packet));
+    std::optional<sql::CivilDate> date;
+    if (sql::Rows q = ctx.db.run(QStringLiteral("SELECT DTATUAL FROM PARAMETROS")); q.next())
+        date = q.date(0);
+    if (!date)
+        date = sql::CivilDate::startOf(QDate::currentDate());
+    frame::JsonWriter out;
+    out.writeRaw("{\"$packet\":{");
+    out.writeFields({dateField("DTATUAL")});
+    out.writeRaw(",\"rows\":[[\"");
+    out.writeRaw(date->text());
+    out.writeRaw("\"]]}}");
+    return frame::Value::preserialised(out.take());
 }
 
 frame::Value getCFOPPadrao(MethodContext &ctx)
 {
     const QString code = ctx.text(0);
     QString sql = QStringLiteral("SELECT CDCFOPPADRAO, DSCFOPPADRAO FROM CFOPPADRAO");
-    QVariantList binds;
+    sql::Params binds;
     if (!isAll(code)) {
         sql += QStringLiteral(" WHERE CDCFOPPADRAO = ?");
         binds.append(code);
@@ -51,7 +54,7 @@ frame::Value getParamCST(MethodContext &ctx)
     QString sql = QStringLiteral(
         "SELECT CDIMPOSTO, CDSITUTRIB, DSSITUTRIB, IDUTICDFISCAL1, IDUTICDFISCAL2, "
         "IDUTICDFISCAL3, IDUTIALIQQTCST, IDUTITIPCREDITO, IDUTNATURECEITA FROM PARAMCST");
-    QVariantList binds;
+    sql::Params binds;
     if (!isAll(tax)) {
         sql += QStringLiteral(" WHERE CDIMPOSTO = ?");
         binds.append(tax);

@@ -1,8 +1,7 @@
 #include "server/methods/MethodsRule.h"
 
-#include "db/Error.h"
 #include "db/Keys.h"
-#include "server/database/Sql.h"
+#include "server/database/DatabaseError.h"
 #include "server/delta/DeltaResolver.h"
 #include "server/methods/MethodsPacket.h"
 #include "server/methods/MethodsRegistry.h"
@@ -30,7 +29,7 @@ frame::Value getRegra(MethodContext &ctx)
         "r.DTVALREGRAFISC, r.IDUTGRUPOFISCAL, r.DSMENSREGRAFISC, r.IDATIVREGRAFISC "
         "FROM REGRAFISCAL r LEFT JOIN AGRUPIMPOSTOS g ON g.CDGRUPIMPOSTO = r.CDGRUPIMPOSTO "
         "WHERE 1 = 1");
-    QVariantList binds;
+    sql::Params binds;
     if (!isAll(code)) {
         sql += QStringLiteral(" AND r.CDREGRAFISC = ?");
         binds.append(code);
@@ -47,9 +46,8 @@ frame::Value getRegra(MethodContext &ctx)
 
 bool ruleExists(MethodContext &ctx, const QString &code)
 {
-    QSqlQuery q =
-        exec(ctx.db, QStringLiteral("SELECT 1 FROM REGRAFISCAL WHERE CDREGRAFISC = ?"), {code});
-    return q.next();
+    return ctx.db.run(QStringLiteral("SELECT 1 FROM REGRAFISCAL WHERE CDREGRAFISC = ?"), {code})
+        .next();
 }
 
 // Its failures travel inside the result: the client shows the text after "ERRO".
@@ -59,6 +57,8 @@ frame::Value getPrxCdRegraFisc(MethodContext &ctx)
         return frame::Value(nextFreeRuleCode(ctx));
     } catch (const MethodError &e) {
         return frame::Value(QStringLiteral("ERRO") + e.message());
+    } catch (const sql::DatabaseError &) {
+        return frame::Value(QStringLiteral("ERRO") + sql::DatabaseError::userText());
     }
 }
 
@@ -98,12 +98,7 @@ const TableSpec &ruleTableSpec()
 QString nextFreeRuleCode(MethodContext &ctx)
 {
     for (int attempt = 0; attempt < kCodeAttempts; ++attempt) {
-        qint64 number = 0;
-        try {
-            number = db::nextKey(ctx.db, db::keys::ruleCode());
-        } catch (const db::Error &e) {
-            throw DatabaseError(e.message().section(u'\n', 0, 0));
-        }
+        const qint64 number = db::nextKey(ctx.db, db::keys::ruleCode());
         if (number > kLastRuleCode)
             break;
         const QString code = db::tenDigits(number);

@@ -1,4 +1,3 @@
-#include "server/database/Sql.h"
 #include "server/delta/DeltaResolver.h"
 #include "server/delta/DeltaRow.h"
 #include "server/methods/MethodsRule.h"
@@ -18,8 +17,7 @@ namespace {
 
 bool exists(MethodContext &ctx, const QString &sql, const QString &value)
 {
-    QSqlQuery q = exec(ctx.db, sql, {value});
-    return q.next();
+    return ctx.db.run(sql, {value}).next();
 }
 
 bool isDigitsCode(const QString &code)
@@ -160,9 +158,9 @@ void deleteDependants(MethodContext &ctx, const QString &code)
                                           "MENSDADOSFISC",    "MENSCFOPREGRA",   "MENSVINCFISC",
                                           "ALIQSIMPNAC"};
     for (const char *table : kTables) {
-        exec(ctx.db,
-             QStringLiteral("DELETE FROM %1 WHERE CDREGRAFISC = ?").arg(QLatin1String(table)),
-             {code});
+        ctx.db.defer(
+            QStringLiteral("DELETE FROM %1 WHERE CDREGRAFISC = ?").arg(QLatin1String(table)),
+            {code});
     }
 }
 

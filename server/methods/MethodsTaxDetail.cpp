@@ -1,4 +1,4 @@
-#include "server/database/Sql.h"
+#include "server/database/DatabaseError.h"
 #include "server/methods/FiscalCodeTables.h"
 #include "server/methods/MethodsRegistry.h"
 #include "server/methods/TaxDetailLevels.h"
@@ -15,8 +15,7 @@ namespace {
 
 bool exists(MethodContext &ctx, const QString &sql, const QString &value)
 {
-    QSqlQuery q = exec(ctx.db, sql, {value});
-    return q.next();
+    return ctx.db.run(sql, {value}).next();
 }
 
 frame::Value failure(const QString &message)
@@ -47,6 +46,8 @@ frame::Value getImpostoGeral(MethodContext &ctx)
         return frame::Value::fromArray(std::move(answer));
     } catch (const MethodError &e) {
         return failure(e.message());
+    } catch (const sql::DatabaseError &) {
+        return failure(sql::DatabaseError::userText());
     }
 }
 

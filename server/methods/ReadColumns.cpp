@@ -66,7 +66,7 @@ frame::Value readPacket(MethodContext &ctx, const TableRead &read, const QList<R
 {
     QString sql = QStringLiteral("SELECT ") + selectList(read.columns) + QStringLiteral(" FROM ") +
                   read.table + QStringLiteral(" d") + read.joins + QStringLiteral(" WHERE 1 = 1");
-    QVariantList binds;
+    sql::Params binds;
     for (const ReadFilter &f : filters) {
         if (f.all && isAll(f.value))
             continue;

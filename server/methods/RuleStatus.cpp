@@ -1,6 +1,5 @@
 #include "server/methods/RuleStatus.h"
 
-#include "server/database/Sql.h"
 #include "server/delta/AuditLog.h"
 #include "server/rpc/MethodContext.h"
 
@@ -10,11 +9,11 @@ namespace server {
 
 void deactivateChangedRule(MethodContext &ctx, const QString &ruleCode)
 {
-    QSqlQuery q = exec(ctx.db,
-                       QStringLiteral("UPDATE REGRAFISCAL SET IDATIVREGRAFISC = 'N' "
-                                      "WHERE CDREGRAFISC = ? AND IDATIVREGRAFISC = 'S'"),
-                       {ruleCode});
-    if (q.numRowsAffected() <= 0)
+    const sql::Rows q =
+        ctx.db.run(QStringLiteral("UPDATE REGRAFISCAL SET IDATIVREGRAFISC = 'N' "
+                                  "WHERE CDREGRAFISC = ? AND IDATIVREGRAFISC = 'S'"),
+                   {ruleCode});
+    if (q.rowsAffected() <= 0)
         return;
     const QJsonObject key{{QStringLiteral("CDREGRAFISC"), ruleCode}};
     writeAudit(ctx, QStringLiteral("REGRAFISCAL"), key, 'U',

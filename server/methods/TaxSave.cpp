@@ -1,6 +1,5 @@
 #include "server/methods/TaxSave.h"
 
-#include "server/database/Sql.h"
 #include "server/delta/DeltaResolver.h"
 #include "server/delta/DeltaRow.h"
 #include "server/methods/MethodsTaxes.h"
@@ -15,10 +14,9 @@ namespace server {
 
 namespace {
 
-bool exists(MethodContext &ctx, const QString &sql, const QVariantList &binds)
+bool exists(MethodContext &ctx, const QString &sql, const sql::Params &params)
 {
-    QSqlQuery q = exec(ctx.db, sql, binds);
-    return q.next();
+    return ctx.db.run(sql, params).next();
 }
 
 // The rule's tax group; RuleError when the rule is not registered.
@@ -26,12 +24,11 @@ QString ruleGroup(MethodContext &ctx, const QString &rule)
 {
     if (rule.isEmpty())
         throw RuleError(QStringLiteral("Regra fiscal deve ser informada."));
-    QSqlQuery q =
-        exec(ctx.db, QStringLiteral("SELECT CDGRUPIMPOSTO FROM REGRAFISCAL WHERE CDREGRAFISC = ?"),
-             {rule});
+    sql::Rows q = ctx.db.run(
+        QStringLiteral("SELECT CDGRUPIMPOSTO FROM REGRAFISCAL WHERE CDREGRAFISC = ?"), {rule});
     if (!q.next())
         throw RuleError(QStringLiteral("Regra fiscal não cadastrada."));
-    return q.value(0).toString();
+    return q.text(0);
 }
 
 void checkOrigin(const QString &origin)
@@ -103,36 +100,34 @@ void forEachDetailTable(const std::function<void(const QString &)> &fn)
 void moveDetails(MethodContext &ctx, const DeltaRow &before, const QString &origin)
 {
     forEachDetailTable([&](const QString &table) {
-        exec(ctx.db,
-             QStringLiteral("UPDATE %1 SET IDORIGEMPRODIMP = ? WHERE CDREGRAFISC = ? AND "
-                            "CDIMPOSTO = ? AND IDORIGEMPRODIMP = ?")
-                 .arg(table),
-             {origin, before.text("CDREGRAFISC"), before.text("CDIMPOSTO"),
-              before.text("IDORIGEMPRODIMP")});
+        ctx.db.defer(QStringLiteral("UPDATE %1 SET IDORIGEMPRODIMP = ? WHERE CDREGRAFISC = ? AND "
+                                    "CDIMPOSTO = ? AND IDORIGEMPRODIMP = ?")
+                         .arg(table),
+                     {origin, before.text("CDREGRAFISC"), before.text("CDIMPOSTO"),
+                      before.text("IDORIGEMPRODIMP")});
     });
 }
 
 void deleteDetails(MethodContext &ctx, const DeltaRow &before)
 {
-    const QVariantList key{before.text("CDREGRAFISC"), before.text("CDIMPOSTO"),
-                           before.text("IDORIGEMPRODIMP")};
+    const sql::Params key{before.text("CDREGRAFISC"), before.text("CDIMPOSTO"),
+                          before.text("IDORIGEMPRODIMP")};
     // Messages first: they are found through the sequences of the records they belong to.
     forEachDetailTable([&](const QString &table) {
-        exec(ctx.db,
-             QStringLiteral("DELETE FROM MENSDADOSFISC WHERE EXISTS (SELECT 1 FROM %1 d WHERE "
-                            "d.CDREGRAFISC = ? AND d.CDIMPOSTO = ? AND d.IDORIGEMPRODIMP = ? "
-                            "AND d.CDREGRAFISC = MENSDADOSFISC.CDREGRAFISC AND "
-                            "d.CDIMPOSTO = MENSDADOSFISC.CDIMPOSTO AND "
-                            "d.NRSEQDADOSFISC = MENSDADOSFISC.NRSEQDADOSFISC)")
-                 .arg(table),
-             key);
+        ctx.db.defer(
+            QStringLiteral("DELETE FROM MENSDADOSFISC WHERE EXISTS (SELECT 1 FROM %1 d WHERE "
+                           "d.CDREGRAFISC = ? AND d.CDIMPOSTO = ? AND d.IDORIGEMPRODIMP = ? "
+                           "AND d.CDREGRAFISC = MENSDADOSFISC.CDREGRAFISC AND "
+                           "d.CDIMPOSTO = MENSDADOSFISC.CDIMPOSTO AND "
+                           "d.NRSEQDADOSFISC = MENSDADOSFISC.NRSEQDADOSFISC)")
+                .arg(table),
+            key);
     });
     forEachDetailTable([&](const QString &table) {
-        exec(ctx.db,
-             QStringLiteral("DELETE FROM %1 WHERE CDREGRAFISC = ? AND CDIMPOSTO = ? AND "
-                            "IDORIGEMPRODIMP = ?")
-                 .arg(table),
-             key);
+        ctx.db.defer(QStringLiteral("DELETE FROM %1 WHERE CDREGRAFISC = ? AND CDIMPOSTO = ? AND "
+                                    "IDORIGEMPRODIMP = ?")
+                         .arg(table),
+                     key);
     });
 }
 

@@ -48,8 +48,58 @@ QString receivedName(const frame::Value &v)
             return QStringLiteral("pacote de alterações (delta)");
         case Kind::Array:
             return QStringLiteral("lista de valores");
+        case Kind::Preserialised:
+            return QStringLiteral("valor JSON");
     }
     return {};
+}
+
+bool hasNul(const QVariant &cell)
+{
+    return cell.typeId() == QMetaType::QString &&
+           static_cast<const QString *>(cell.constData())->contains(QChar(0));
+}
+
+// The field of the first string cell holding a NUL; empty when none does.
+QString fieldWithNul(const QList<frame::FieldDef> &fields, const QList<const frame::Row *> &rows)
+{
+    for (const frame::Row *row : rows) {
+        for (qsizetype i = 0; i < row->size() && i < fields.size(); ++i) {
+            if (hasNul(row->at(i)))
+                return fields.at(i).name;
+        }
+    }
+    return {};
+}
+
+QList<const frame::Row *> rowsOf(const frame::Value &v)
+{
+    QList<const frame::Row *> rows;
+    if (v.is(Kind::Packet)) {
+        for (const frame::Row &row : v.toPacket().rows)
+            rows.append(&row);
+    } else if (v.is(Kind::Delta)) {
+        for (const frame::DeltaChange &change : v.toDelta().changes)
+            rows << &change.oldRow << &change.newRow;
+    }
+    return rows;
+}
+
+// Neither product can keep a NUL in a text as the client sent it (PostgreSQL's texts end at
+// it), so a text argument or a string cell that holds one is refused before anything runs.
+void refuseNul(const MethodSpec &method, qsizetype position, const frame::Value &v)
+{
+    const QString refusal = QStringLiteral(
+        "O argumento %1 do método %2 contém o caractere nulo (código 0)%3, que não pode ser "
+        "gravado. Nada foi alterado.");
+    if (v.is(Kind::String) && v.toString().contains(QChar(0)))
+        throw ParamsError(refusal.arg(position + 1).arg(method.name, QString()));
+    const QList<frame::FieldDef> &fields =
+        v.is(Kind::Packet) ? v.toPacket().fields : v.toDelta().fields;
+    if (const QString field = fieldWithNul(fields, rowsOf(v)); !field.isEmpty()) {
+        throw ParamsError(refusal.arg(position + 1)
+                              .arg(method.name, QStringLiteral(" no campo \"%1\"").arg(field)));
+    }
 }
 
 }  // namespace
@@ -69,6 +119,7 @@ void checkArgs(const MethodSpec &method, const frame::ValueList &args)
                     .arg(i + 1)
                     .arg(method.name, argKindName(method.args.at(i)), receivedName(args.at(i))));
         }
+        refuseNul(method, i, args.at(i));
     }
 }
 

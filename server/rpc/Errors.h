@@ -6,7 +6,8 @@
 
 namespace server {
 
-// A failure a method reports to its caller. The endpoint is the one place that turns it into
+// A failure a method reports to its caller. (A failure of the database itself is an
+// sql::DatabaseError, code 3.) The endpoint is the one place that turns it into
 // a protocol error; message() is the Portuguese sentence the user sees, logDetail() what
 // the log line adds (never argument or row values).
 class MethodError : public std::runtime_error
@@ -48,21 +49,6 @@ public:
         return QStringLiteral(
             "O registro foi alterado ou excluído por outro usuário desde que foi carregado. "
             "Recarregue os dados e tente novamente.");
-    }
-};
-
-// The database failed. The user gets a fixed sentence; the driver's text goes to the log
-// only, and must not carry values (see Sql.h, which keeps the first line of it).
-class DatabaseError final : public MethodError
-{
-public:
-    explicit DatabaseError(const QString &logDetail) : MethodError(3, userText(), logDetail) {}
-
-    static QString userText()
-    {
-        return QStringLiteral(
-            "O banco de dados não pôde ser acessado ou falhou. Nenhuma alteração foi gravada. "
-            "Tente novamente e, se o problema continuar, avise o administrador do sistema.");
     }
 };
 

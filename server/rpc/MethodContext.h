@@ -1,9 +1,9 @@
 #pragma once
 
 #include "frame/wire/Value.h"
+#include "server/database/Connection.h"
 
 #include <QDateTime>
-#include <QSqlDatabase>
 #include <QString>
 
 namespace server {
@@ -13,7 +13,7 @@ namespace server {
 // been checked against the method table, so the accessors below never see a wrong kind.
 struct MethodContext
 {
-    QSqlDatabase db;
+    sql::Connection &db;
     QString caller;  // the name the access token stands for; written to the audit log
     QString method;
     frame::ValueList args;

@@ -1,7 +1,8 @@
 #include "server/rpc/RpcHandler.h"
 
-#include "db/Error.h"
 #include "frame/wire/Rpc.h"
+#include "server/database/Connection.h"
+#include "server/database/DatabaseError.h"
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
 #include "server/rpc/ArgCheck.h"
@@ -27,16 +28,17 @@ RpcOutcome failed(const QByteArray &id, int code, const QString &message,
 
 // BEGIN on a connection the database dropped (a restart, a network cut) fails before
 // anything ran: reopen the thread's connection once and try again.
-std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &db, bool write)
+std::optional<sql::Transaction> begin(WorkerConnections &connections, sql::Connection *&db,
+                                      bool write)
 {
-    db = connections.acquire();
+    db = &connections.acquire();
     try {
-        return std::optional<Transaction>(std::in_place, db, write);
-    } catch (const DatabaseError &) {
-        db = QSqlDatabase();
+        return std::optional<sql::Transaction>(std::in_place, *db, write);
+    } catch (const sql::DatabaseError &) {
+        db = nullptr;
         connections.discard();
-        db = connections.acquire();
-        return std::optional<Transaction>(std::in_place, db, write);
+        db = &connections.acquire();
+        return std::optional<sql::Transaction>(std::in_place, *db, write);
     }
 }
 
@@ -75,8 +77,9 @@ RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
 {
     try {
         checkArgs(method, params);
-        MethodContext ctx{{}, m_caller, method.name, std::move(params)};
-        std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
+        sql::Connection *db = nullptr;
+        std::optional<sql::Transaction> tx = begin(m_connections, db, method.writes);
+        MethodContext ctx{*db, m_caller, method.name, std::move(params)};
         const frame::Value result = method.impl(ctx);
         tx->commit();
         return {frame::rpc::writeResult(id, result), {}, 0, {}};
@@ -84,9 +87,9 @@ RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
         return failed(id, e.code(), e.message(), e.logDetail());
     } catch (const frame::rpc::Error &e) {
         return failed(id, e.code(), e.message());
-    } catch (const db::Error &e) {
-        return failed(id, frame::rpc::DatabaseError, DatabaseError::userText(),
-                      e.message().section(u'\n', 0, 0));
+    } catch (const sql::DatabaseError &e) {
+        return failed(id, frame::rpc::DatabaseError, sql::DatabaseError::userText(),
+                      e.detail().section(u'\n', 0, 0));
     } catch (const std::exception &) {
         // A fault of the server itself; what() may quote data, so it stays out of the log.
         return failed(

@@ -8,7 +8,7 @@
 
 namespace server {
 
-QList<RuleProblem> checkRule(const QSqlDatabase &db, const QString &rule)
+QList<RuleProblem> checkRule(sql::Connection &db, const QString &rule)
 {
     const rulecheck::StoredRule stored = rulecheck::loadRule(db, rule);
     if (!stored.exists)

@@ -3,9 +3,12 @@
 #include "frame/wire/Packet.h"
 
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+
+namespace sql {
+class Connection;
+}
 
 namespace server {
 
@@ -27,7 +30,7 @@ struct RuleProblem
 
 // Every inconsistency that keeps the stored rule from being activated, by code; an empty
 // list means it may be activated. Reads inside the caller's transaction.
-QList<RuleProblem> checkRule(const QSqlDatabase &db, const QString &rule);
+QList<RuleProblem> checkRule(sql::Connection &db, const QString &rule);
 
 // The fields of the client's error list, in its order.
 const QList<frame::FieldDef> &ruleProblemFields();

@@ -1,8 +1,7 @@
 #include "server/rulecheck/RuleCheckData.h"
 
-#include "server/database/Sql.h"
-
-#include <QSqlQuery>
+#include "server/database/Cells.h"
+#include "server/database/Connection.h"
 
 namespace server::rulecheck {
 
@@ -31,58 +30,56 @@ const char kFlagJoins[] =
     "LEFT JOIN IMPOSTO t ON t.CDIMPOSTO = x.CDIMPOSTO "
     "LEFT JOIN DADOSFISCIMPOSTO f ON f.CDIMPOSTO = x.CDIMPOSTO";
 
-QString text(const QSqlQuery &q, int i)
+QString text(const sql::Rows &q, int i)
 {
-    return q.value(i).toString().trimmed();
+    return q.text(i).trimmed();
 }
 
-bool yes(const QSqlQuery &q, int i)
+bool yes(const sql::Rows &q, int i)
 {
     return text(q, i).compare(QLatin1String("S"), Qt::CaseInsensitive) == 0;
 }
 
-TaxFlags flagsAt(const QSqlQuery &q, int first)
+TaxFlags flagsAt(const sql::Rows &q, int first)
 {
     return {text(q, first), yes(q, first + 1), yes(q, first + 2), yes(q, first + 3),
             yes(q, first + 4)};
 }
 
-int countOf(const QSqlDatabase &db, const QString &sql, const QString &rule)
+int countOf(sql::Connection &db, const QString &sql, const QString &rule)
 {
-    QSqlQuery q = exec(db, sql, {rule});
-    return q.next() ? q.value(0).toInt() : 0;
+    sql::Rows q = db.run(sql, {rule});
+    return q.next() ? int(q.integer(0)) : 0;
 }
 
-void loadTaxes(const QSqlDatabase &db, const QString &rule, StoredRule &out)
+void loadTaxes(sql::Connection &db, const QString &rule, StoredRule &out)
 {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT x.CDIMPOSTO, x.IDORIGEMPRODIMP, x.IDIMPOBRIGREGRA, "
-                                      "%1 FROM IMPOSTOREGRA x %2 WHERE x.CDREGRAFISC = ? "
-                                      "ORDER BY x.CDIMPOSTO, x.IDORIGEMPRODIMP")
-                           .arg(QLatin1String(kFlagColumns), QLatin1String(kFlagJoins)),
-                       {rule});
+    sql::Rows q = db.run(QStringLiteral("SELECT x.CDIMPOSTO, x.IDORIGEMPRODIMP, x.IDIMPOBRIGREGRA, "
+                                        "%1 FROM IMPOSTOREGRA x %2 WHERE x.CDREGRAFISC = ? "
+                                        "ORDER BY x.CDIMPOSTO, x.IDORIGEMPRODIMP")
+                             .arg(QLatin1String(kFlagColumns), QLatin1String(kFlagJoins)),
+                         {rule});
     while (q.next())
         out.taxes.append({text(q, 0), text(q, 1), yes(q, 2), flagsAt(q, 3)});
 }
 
-bool filled(const QVariant &number)
+bool filled(const sql::Rows &q, int i)
 {
-    return !number.isNull() && number.toDouble() != 0.0;
+    return !q.isNull(i) && q.number(i) != 0.0;
 }
 
-void loadDetails(const QSqlDatabase &db, const QString &rule, const Level &level, StoredRule &out)
+void loadDetails(sql::Connection &db, const QString &rule, const Level &level, StoredRule &out)
 {
     const QString range = level.ranges ? QStringLiteral("x.VRRANGINI, x.VRRANGFIM, x.SGUNIDEMB")
                                        : QStringLiteral("NULL, NULL, NULL");
-    QSqlQuery q =
-        exec(db,
-             QStringLiteral("SELECT x.CDIMPOSTO, x.IDORIGEMPRODIMP, x.CDSITUTRIB, x.CDFISCAL, "
-                            "x.VRALIQUOTA, x.CDFISCOPER, x.CDTPCRPICOSTNFE, x.CDNATUBCPCSTNFE, "
-                            "x.CDNATUREC, %1, %2 FROM %3 x %4 WHERE x.CDREGRAFISC = ? "
-                            "ORDER BY x.CDIMPOSTO, x.NRSEQDADOSFISC")
-                 .arg(range, QLatin1String(kFlagColumns), QLatin1String(level.table),
-                      QLatin1String(kFlagJoins)),
-             {rule});
+    sql::Rows q =
+        db.run(QStringLiteral("SELECT x.CDIMPOSTO, x.IDORIGEMPRODIMP, x.CDSITUTRIB, x.CDFISCAL, "
+                              "x.VRALIQUOTA, x.CDFISCOPER, x.CDTPCRPICOSTNFE, x.CDNATUBCPCSTNFE, "
+                              "x.CDNATUREC, %1, %2 FROM %3 x %4 WHERE x.CDREGRAFISC = ? "
+                              "ORDER BY x.CDIMPOSTO, x.NRSEQDADOSFISC")
+                   .arg(range, QLatin1String(kFlagColumns), QLatin1String(level.table),
+                        QLatin1String(kFlagJoins)),
+               {rule});
     while (q.next()) {
         Detail d;
         d.level = QLatin1String(level.code);
@@ -90,12 +87,12 @@ void loadDetails(const QSqlDatabase &db, const QString &rule, const Level &level
         d.origin = text(q, 1);
         d.cst = text(q, 2);
         d.fiscal = text(q, 3);
-        d.rate = cellFromSql(q.value(4), frame::FieldType::Double);
+        d.rate = cellOf(q, 4, frame::FieldType::Double);
         d.cfop = text(q, 5);
         d.creditType = text(q, 6);
         d.baseNature = text(q, 7);
         d.revenueNature = text(q, 8);
-        d.hasRange = filled(q.value(9)) || filled(q.value(10)) || !text(q, 11).isEmpty();
+        d.hasRange = filled(q, 9) || filled(q, 10) || !text(q, 11).isEmpty();
         d.flags = flagsAt(q, 12);
         out.details.append(d);
     }
@@ -125,16 +122,18 @@ QString key(const QString &a, const QString &b)
 
 }  // namespace
 
-StoredRule loadRule(const QSqlDatabase &db, const QString &rule)
+StoredRule loadRule(sql::Connection &db, const QString &rule)
 {
     StoredRule out;
-    QSqlQuery q =
-        exec(db, QStringLiteral("SELECT IDUTGRUPOFISCAL FROM REGRAFISCAL WHERE CDREGRAFISC = ?"),
-             {rule});
-    if (!q.next())
-        return out;
-    out.exists = true;
-    out.usesGroups = yes(q, 0);
+    {
+        sql::Rows q =
+            db.run(QStringLiteral("SELECT IDUTGRUPOFISCAL FROM REGRAFISCAL WHERE CDREGRAFISC = ?"),
+                   {rule});
+        if (!q.next())
+            return out;
+        out.exists = true;
+        out.usesGroups = yes(q, 0);
+    }
     loadTaxes(db, rule, out);
     for (const Level &level : kLevels)
         loadDetails(db, rule, level, out);
@@ -152,21 +151,20 @@ StoredRule loadRule(const QSqlDatabase &db, const QString &rule)
     return out;
 }
 
-ReferenceData::ReferenceData(const QSqlDatabase &db)
+ReferenceData::ReferenceData(sql::Connection &db)
 {
-    QSqlQuery q = exec(db,
-                       QStringLiteral("SELECT CDIMPOSTO, CDSITUTRIB, IDUTICDFISCAL1, "
-                                      "IDUTICDFISCAL2, IDUTICDFISCAL3, IDUTIALIQQTCST, "
-                                      "IDUTITIPCREDITO, IDUTNATURECEITA FROM PARAMCST"),
-                       {});
+    sql::Rows q =
+        db.run(QStringLiteral("SELECT CDIMPOSTO, CDSITUTRIB, IDUTICDFISCAL1, "
+                              "IDUTICDFISCAL2, IDUTICDFISCAL3, IDUTIALIQQTCST, "
+                              "IDUTITIPCREDITO, IDUTNATURECEITA FROM PARAMCST"));
     while (q.next()) {
         m_cst.insert(key(text(q, 0), text(q, 1)),
                      {yes(q, 2), yes(q, 3), yes(q, 4), yes(q, 5), yes(q, 6), yes(q, 7)});
     }
-    QSqlQuery r =
-        exec(db, QStringLiteral("SELECT CDIMPOSTO, CDSITUTRIBNFE, VRALIQUOTA FROM ALIQCSTNFE"), {});
+    sql::Rows r =
+        db.run(QStringLiteral("SELECT CDIMPOSTO, CDSITUTRIBNFE, VRALIQUOTA FROM ALIQCSTNFE"));
     while (r.next())
-        m_rates[key(text(r, 0), text(r, 1))].append(r.value(2).toDouble());
+        m_rates[key(text(r, 0), text(r, 1))].append(r.number(2));
 }
 
 const CstParam *ReferenceData::cst(const QString &taxCode, const QString &cst) const

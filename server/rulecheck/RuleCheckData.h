@@ -2,9 +2,12 @@
 
 #include <QHash>
 #include <QList>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+
+namespace sql {
+class Connection;
+}
 
 // What the rule check reads: the stored rule with its taxes and tax detail records, and the
 // CST parameters and permitted rates the details are held against.
@@ -57,7 +60,7 @@ struct StoredRule
     int bindingsHeldElsewhere = 0;  // held by another active rule with an overlapping validity
 };
 
-StoredRule loadRule(const QSqlDatabase &db, const QString &rule);
+StoredRule loadRule(sql::Connection &db, const QString &rule);
 
 // One CST of one tax: what it admits.
 struct CstParam
@@ -71,7 +74,7 @@ struct CstParam
 class ReferenceData
 {
 public:
-    explicit ReferenceData(const QSqlDatabase &db);
+    explicit ReferenceData(sql::Connection &db);
 
     // The CST parameter row of a tax code (the NF-e code) and CST, ignoring case.
     const CstParam *cst(const QString &taxCode, const QString &cst) const;

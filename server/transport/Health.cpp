@@ -1,12 +1,11 @@
 #include "server/transport/Health.h"
 
+#include "server/database/Connection.h"
+#include "server/database/DatabaseError.h"
 #include "server/database/WorkerConnections.h"
-#include "server/rpc/Errors.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlError>
-#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +16,11 @@ namespace {
 QString selectOne(WorkerConnections &connections)
 {
     try {
-        QSqlDatabase db = connections.acquire();
-        QSqlQuery query(db);
-        if (query.exec(u"SELECT 1"_s) && query.next())
+        if (connections.acquire().run(u"SELECT 1"_s).next())
             return {};
-        return u"o banco de dados não respondeu: %1"_s.arg(
-            query.lastError().databaseText().section(u'\n', 0, 0).trimmed());
-    } catch (const DatabaseError &e) {
-        return e.logDetail();
+        return u"o banco de dados não respondeu"_s;
+    } catch (const sql::DatabaseError &e) {
+        return e.detail();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "MethodsFixture.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <string>
@@ -56,15 +57,17 @@ protected:
     // rule of that case, and the company both bind.
     void run(const QString &text, int n = 0)
     {
-        QSqlQuery q(db());
-        ASSERT_TRUE(q.prepare(text)) << qPrintable(text);
-        const std::pair<const char *, QString> binds[] = {
-            {":rule", ruleCode(n)}, {":other", otherRuleCode(n)}, {":company", company(n)}};
-        for (const auto &[name, value] : binds) {
-            if (text.contains(QLatin1String(name)))
-                q.bindValue(QLatin1String(name), value);
+        static const QRegularExpression names(u":(rule|other|company)\\b"_s);
+        QString statement = text;
+        sql::Params params;
+        for (const QRegularExpressionMatch &m : names.globalMatch(text)) {
+            const QString name = m.captured(1);
+            params.append(name == u"rule"_s    ? ruleCode(n)
+                          : name == u"other"_s ? otherRuleCode(n)
+                                               : company(n));
         }
-        ASSERT_TRUE(q.exec()) << qPrintable(text);
+        statement.replace(names, u"?"_s);
+        sql(statement, params);
     }
 
     // An inactive rule without fiscal groups that passes every check: ICMS and PIS, both

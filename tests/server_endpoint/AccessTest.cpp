@@ -5,8 +5,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,11 +131,9 @@ TEST(AccessTest, ReconnectsAfterTheDatabaseDroppedTheConnection)
     testsupport::RawClient client(server.port());
     ASSERT_TRUE(client.call(u"getParametros"_s).ok);
 
-    QSqlQuery kill(db->connection());
-    ASSERT_TRUE(
-        kill.exec(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
-                  u"WHERE datname = current_database() AND pid <> pg_backend_pid()"_s))
-        << kill.lastError().text().toStdString();
+    sql::Rows kill = db->direct().run(
+        u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+        u"WHERE datname = current_database() AND pid <> pg_backend_pid()"_s);
     ASSERT_TRUE(kill.next());
 
     const int before = s_calls;

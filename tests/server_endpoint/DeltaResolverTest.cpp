@@ -1,14 +1,13 @@
 #include "tests/support/ServerFixture.h"
 
 #include "db/Keys.h"
-#include "server/database/Sql.h"
+#include "server/database/Cells.h"
 #include "server/delta/DeltaResolver.h"
 #include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -142,12 +141,12 @@ protected:
     // The stored rows of a query, each cell as its packet type says.
     QList<Row> rows(const QString &sql, const QList<FieldType> &types)
     {
-        QSqlQuery query = server::exec(m_db->connection(), sql, {});
+        sql::Rows query = m_db->direct().run(sql);
         QList<Row> result;
         while (query.next()) {
             Row row;
             for (int i = 0; i < types.size(); ++i)
-                row.append(server::cellFromSql(query.value(i), types.at(i)));
+                row.append(server::cellOf(query, i, types.at(i)));
             result.append(row);
         }
         return result;
@@ -167,9 +166,9 @@ protected:
             u"NMUSUARIO FROM AUDITLOG ORDER BY IDAUDITLOG"_s,
             {s, s, s, s, s, s});
     }
-    void run(const QString &sql, const QVariantList &binds = {})
+    void run(const QString &sql, const sql::Params &params = {})
     {
-        server::exec(m_db->connection(), sql, binds);
+        m_db->direct().run(sql, params);
     }
 
     std::unique_ptr<testsupport::TestDatabase> m_db;
@@ -307,8 +306,8 @@ TEST_P(DeltaResolverTest, LoadedValuesCompareNullSafeAndExactly)
         run(u"DELETE FROM DADOSFISCPADRAO"_s);
         run(u"INSERT INTO DADOSFISCPADRAO (CDREGRAFISC, CDIMPOSTO, NRSEQDADOSFISC, CDSITUTRIB, "
             u"VRALIQUOTA) VALUES ('0000000001', '01', '0000000009', ?, ?)"_s,
-            {server::sqlFromCell(c.storedCst, FieldType::String),
-             server::sqlFromCell(c.storedRate, FieldType::Double)});
+            {server::paramOf(c.storedCst, FieldType::String),
+             server::paramOf(c.storedRate, FieldType::Double)});
         const Row loaded = detail(u"0000000009"_s, c.loadedCst, c.loadedRate);
         const frame::rpc::Reply reply =
             save(u"SetImpostoPadrao"_s, kDetailFields,

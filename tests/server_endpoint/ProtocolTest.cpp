@@ -1,7 +1,6 @@
 #include "tests/support/ServerFixture.h"
 
-#include "db/Error.h"
-#include "server/database/Sql.h"
+#include "server/database/DatabaseError.h"
 #include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 
@@ -36,15 +35,15 @@ server::MethodTable protocolTable()
     });
     table.implement(u"SetRegra", [](MethodContext &) -> Value { throw server::ConflictError(); });
     table.implement(u"getCFOP", [](MethodContext &ctx) -> Value {
-        server::exec(ctx.db, u"SELECT CDSEGREDO FROM TABELA_QUE_NAO_EXISTE WHERE X = ?"_s,
-                     {u"valor-secreto"_s});
+        ctx.db.run(u"SELECT CDSEGREDO FROM TABELA_QUE_NAO_EXISTE WHERE X = ?"_s,
+                   {u"valor-secreto"_s});
         return {};
     });
     table.implement(u"getCliente", [](MethodContext &) -> Value {
         throw std::runtime_error("detalhe interno 0xdead");
     });
     table.implement(u"getFornecedor", [](MethodContext &) -> Value {
-        throw db::Error(u"Sequência CDREGRAFISC não encontrada."_s);
+        throw sql::DatabaseError(u"Sequência CDREGRAFISC não encontrada."_s);
     });
     return table;
 }

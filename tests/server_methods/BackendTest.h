@@ -2,7 +2,9 @@
 
 #include "tests/support/ServerFixture.h"
 
-#include <QSqlQuery>
+#include "server/database/Connection.h"
+#include "server/database/DatabaseError.h"
+
 #include <QVariant>
 
 #include <gtest/gtest.h>
@@ -13,29 +15,24 @@
 class BackendTest : public ::testing::TestWithParam<testsupport::Backend>
 {
 protected:
-    void SetUp() override
-    {
-        FISCAL_OPEN_TEST_DATABASE(m_database, GetParam());
-        m_db = m_database->connection();
-    }
-    void TearDown() override
-    {
-        m_db = QSqlDatabase();
-        m_database.reset();
-    }
+    void SetUp() override { FISCAL_OPEN_TEST_DATABASE(m_database, GetParam()); }
+    void TearDown() override { m_database.reset(); }
 
-    QSqlDatabase &db() { return m_db; }
+    sql::Connection &db() { return m_database->direct(); }
     testsupport::TestDatabase &database() { return *m_database; }
 
-    // The single value of a query that must succeed.
-    QVariant value(const QString &sql)
+    // The single value of a query that must succeed, as text (null for NULL).
+    QVariant value(const QString &statement, const sql::Params &params = {})
     {
-        QSqlQuery q(m_db);
-        if (!q.exec(sql) || !q.next()) {
-            ADD_FAILURE() << "query failed: " << qPrintable(sql);
-            return QVariant();
+        try {
+            sql::Rows q = db().run(statement, params);
+            if (q.next())
+                return q.isNull(0) ? QVariant() : QVariant(q.text(0));
+        } catch (const sql::DatabaseError &e) {
+            ADD_FAILURE() << qPrintable(e.detail());
         }
-        return q.value(0);
+        ADD_FAILURE() << "query failed: " << qPrintable(statement);
+        return QVariant();
     }
     qint64 count(const QString &table)
     {
@@ -44,7 +41,6 @@ protected:
 
 private:
     std::unique_ptr<testsupport::TestDatabase> m_database;
-    QSqlDatabase m_db;
 };
 
 inline const testsupport::Backend kAllBackends[] = {testsupport::Backend::SQLite,

@@ -3,8 +3,6 @@
 #include "db/Schema.h"
 #include "db/Seed.h"
 
-#include <QSqlDatabase>
-
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -16,27 +14,16 @@ namespace {
 class ConcurrentStartTest : public BackendTest
 {
 protected:
-    QString startOne(int n)
+    QString startOne()
     {
-        const QString name = QStringLiteral("concurrent-start-%1").arg(n);
-        QString failure;
-        {
-            QString reason;
-            if (!database().url().open(name, &reason)) {
-                failure = reason;
-            } else {
-                QSqlDatabase db = QSqlDatabase::database(name, false);
-                try {
-                    db::createSchema(db);
-                    db::seedReference(db);
-                } catch (const std::exception &e) {
-                    failure = QString::fromUtf8(e.what());
-                }
-                db.close();
-            }
+        try {
+            const std::unique_ptr<sql::Connection> db = database().url().connect();
+            db::createSchema(*db);
+            db::seedReference(*db);
+            return {};
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
         }
-        QSqlDatabase::removeDatabase(name);
-        return failure;
     }
 };
 
@@ -51,7 +38,7 @@ TEST_P(ConcurrentStartTest, SchemaAndReferenceLoadHappenOnce)
             ++ready;
             while (ready.load() < kServers)
                 std::this_thread::yield();
-            failures[i] = startOne(i);
+            failures[i] = startOne();
         });
     }
     for (std::thread &t : threads)

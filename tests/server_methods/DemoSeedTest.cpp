@@ -71,16 +71,15 @@ TEST_P(DemoSeedTest, DemoRowsReferToExistingRows)
 // a binding fills (1 all three ... 8 none).
 TEST_P(DemoSeedTest, BindingClassesMatchTheFieldsTheyFill)
 {
-    QSqlQuery q(db());
-    ASSERT_TRUE(q.exec(QStringLiteral(
-        "SELECT CDTIPOOPER, CDINSCESTA, CDGRUPOFISC, NRORDPRIORIDADE FROM VINCFISCREGRA")));
+    sql::Rows q = db().run(QStringLiteral(
+        "SELECT CDTIPOOPER, CDINSCESTA, CDGRUPOFISC, NRORDPRIORIDADE FROM VINCFISCREGRA"));
     int rows = 0;
     while (q.next()) {
-        const bool op = !q.value(0).toString().isEmpty();
-        const bool reg = !q.value(1).toString().isEmpty();
-        const bool grp = !q.value(2).toString().isEmpty();
+        const bool op = !q.text(0).isEmpty();
+        const bool reg = !q.text(1).isEmpty();
+        const bool grp = !q.text(2).isEmpty();
         const int expected = 1 + (grp ? 0 : 4) + (op ? 0 : 2) + (reg ? 0 : 1);
-        EXPECT_EQ(q.value(3).toInt(), expected);
+        EXPECT_EQ(q.integer(3), expected);
         ++rows;
     }
     EXPECT_GT(rows, 0);

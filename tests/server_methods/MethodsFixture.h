@@ -53,13 +53,20 @@ protected:
     }
 
     // Direct writes that set up the rows a test reads through the server.
-    void sql(const QString &statement, const QVariantList &binds = {})
+    void sql(const QString &statement, const sql::Params &params = {})
     {
-        QSqlQuery q(db());
-        ASSERT_TRUE(q.prepare(statement)) << qPrintable(statement);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        ASSERT_TRUE(q.exec()) << qPrintable(statement);
+        try {
+            db().run(statement, params);
+        } catch (const sql::DatabaseError &e) {
+            FAIL() << qPrintable(statement) << ": " << qPrintable(e.detail());
+        }
+    }
+    void sqlWithValues(const QString &statement, const QVariantList &values)
+    {
+        sql::Params params;
+        for (const QVariant &v : values)
+            params.append(sql::Param::fromVariant(v));
+        sql(statement, params);
     }
 
     // One column of a packet, in row order.

@@ -1,12 +1,9 @@
 #include "BackendTest.h"
 
-#include "db/Error.h"
 #include "db/Keys.h"
 #include "db/Schema.h"
-#include "db/Sql.h"
 #include "db/TableDef.h"
-
-#include <QSqlRecord>
+#include "server/database/Transaction.h"
 
 namespace {
 
@@ -17,9 +14,8 @@ TEST_P(SchemaTest, CreatingTwiceKeepsDataAndVersion)
 {
     db::createSchema(db());
     ASSERT_EQ(db::schemaVersion(db()), db::kSchemaVersion);
-    db::run(db(),
-            QStringLiteral("INSERT INTO REGRAFISCAL (CDREGRAFISC, NMREGRAFISC) VALUES (?, ?)"),
-            {QStringLiteral("0000000001"), QStringLiteral("Regra")});
+    db().run(QStringLiteral("INSERT INTO REGRAFISCAL (CDREGRAFISC, NMREGRAFISC) VALUES (?, ?)"),
+             {QStringLiteral("0000000001"), QStringLiteral("Regra")});
 
     db::createSchema(db());
 
@@ -34,14 +30,14 @@ TEST_P(SchemaTest, EveryDeclaredColumnExistsWithItsDefault)
     db::createSchema(db());
     for (const db::TableDef &t : db::allTables()) {
         SCOPED_TRACE(t.name.toStdString());
-        const QSqlRecord rec = db().record(t.name.toLower());
-        const QSqlRecord upper = rec.isEmpty() ? db().record(t.name) : rec;
-        ASSERT_EQ(upper.count(), t.columns.size());
+        const sql::Rows columns =
+            db().run(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(t.name));
+        ASSERT_EQ(columns.columnCount(), t.columns.size());
         for (const db::ColumnDef &c : t.columns)
-            EXPECT_GE(upper.indexOf(c.name), 0) << c.name.toStdString();
+            EXPECT_GE(columns.columnIndex(c.name), 0) << c.name.toStdString();
     }
     // A flag default is applied by the database itself, not by the caller.
-    db::run(db(), QStringLiteral("INSERT INTO REGRAFISCAL (CDREGRAFISC) VALUES ('0000000009')"));
+    db().run(QStringLiteral("INSERT INTO REGRAFISCAL (CDREGRAFISC) VALUES ('0000000009')"));
     EXPECT_EQ(value(QStringLiteral("SELECT IDATIVREGRAFISC FROM REGRAFISCAL")).toString(),
               QStringLiteral("N"));
 }
@@ -49,8 +45,8 @@ TEST_P(SchemaTest, EveryDeclaredColumnExistsWithItsDefault)
 TEST_P(SchemaTest, NewerDatabaseIsRefused)
 {
     db::createSchema(db());
-    db::run(db(), QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 99"));
-    EXPECT_THROW(db::createSchema(db()), db::Error);
+    db().run(QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 99"));
+    EXPECT_THROW(db::createSchema(db()), sql::DatabaseError);
     EXPECT_EQ(db::schemaVersion(db()), 99);  // the refusal changed nothing
 }
 
@@ -59,27 +55,32 @@ TEST_P(SchemaTest, PrimaryKeysRefuseDuplicates)
     db::createSchema(db());
     const QString sql = QStringLiteral(
         "INSERT INTO IMPOSTOREGRA (CDREGRAFISC, CDIMPOSTO, IDORIGEMPRODIMP) VALUES (?, ?, ?)");
-    db::run(db(), sql, {QStringLiteral("0000000001"), QStringLiteral("01"), QStringLiteral("N")});
-    db::run(db(), sql, {QStringLiteral("0000000001"), QStringLiteral("01"), QStringLiteral("E")});
-    EXPECT_THROW(db::run(db(), sql,
-                         {QStringLiteral("0000000001"), QStringLiteral("01"), QStringLiteral("N")}),
-                 db::Error);
+    db().run(sql, {QStringLiteral("0000000001"), QStringLiteral("01"), QStringLiteral("N")});
+    db().run(sql, {QStringLiteral("0000000001"), QStringLiteral("01"), QStringLiteral("E")});
+    EXPECT_THROW(
+        db().run(sql, {QStringLiteral("0000000001"), QStringLiteral("01"), QStringLiteral("N")}),
+        sql::DatabaseError);
 }
 
 TEST_P(SchemaTest, SequencesCountWithinTransactionsAndOnlyRise)
 {
     db::createSchema(db());
     const QString name = db::keys::detailSequence();
-    db::inTransaction(db(), [&] { EXPECT_EQ(db::nextKey(db(), name), 1); });
-    db::inTransaction(db(), [&] { EXPECT_EQ(db::nextKey(db(), name), 2); });
+    // Each block is one transaction that commits at its end, as a request's does.
+    const auto inTransaction = [this](const auto &body) {
+        sql::Transaction tx(db(), true);
+        body();
+        tx.commit();
+    };
+    inTransaction([&] { EXPECT_EQ(db::nextKey(db(), name), 1); });
+    inTransaction([&] { EXPECT_EQ(db::nextKey(db(), name), 2); });
     // A rolled-back request gives its number back.
-    EXPECT_THROW(db::inTransaction(db(),
-                                   [&] {
-                                       db::nextKey(db(), name);
-                                       throw db::Error(QStringLiteral("falha"));
-                                   }),
-                 db::Error);
-    db::inTransaction(db(), [&] {
+    EXPECT_THROW(inTransaction([&] {
+                     db::nextKey(db(), name);
+                     throw sql::DatabaseError(QStringLiteral("falha"));
+                 }),
+                 sql::DatabaseError);
+    inTransaction([&] {
         EXPECT_EQ(db::nextKey(db(), name), 3);
         db::raiseKey(db(), name, 10);
         db::raiseKey(db(), name, 5);  // never lowers

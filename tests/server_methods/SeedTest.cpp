@@ -1,7 +1,6 @@
 #include "BackendTest.h"
 
 #include "db/Csv.h"
-#include "db/Error.h"
 #include "db/Schema.h"
 #include "db/Seed.h"
 
@@ -143,7 +142,7 @@ TEST_P(SeedTest, MissingSeedFilesFailWithoutMarkingTheLoadDone)
 {
     QTemporaryDir empty;
     qputenv("FISCAL_SEED_DIR", empty.path().toUtf8());
-    EXPECT_THROW(db::seedReference(db()), db::Error);
+    EXPECT_THROW(db::seedReference(db()), sql::DatabaseError);
     qunsetenv("FISCAL_SEED_DIR");
     EXPECT_EQ(count(QStringLiteral("CARGAINICIAL")), 0);
     EXPECT_EQ(count(QStringLiteral("PAIS")), 0);

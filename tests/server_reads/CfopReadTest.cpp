@@ -13,7 +13,7 @@ protected:
     {
         const QString columns =
             scopeColumn ? QStringLiteral(", ") + QLatin1String(scopeColumn) : QString();
-        QVariantList binds{rule, QString::fromLatin1(cfop), QString::fromLatin1(interstate)};
+        sql::Params binds{rule, QString::fromLatin1(cfop), QString::fromLatin1(interstate)};
         if (scopeColumn)
             binds.append(QString::fromLatin1(scope));
         sql(QStringLiteral("INSERT INTO %1 (CDREGRAFISC, CDFISCOPER, IDCFOPINTEREST%2) "

@@ -53,16 +53,8 @@ protected:
     }
 
     // The first value of a query on the test's own connection, as text.
-    QString text(const QString &sql, const QVariantList &binds = {})
+    QString text(const QString &statement, const sql::Params &params = {})
     {
-        QSqlQuery q(db());
-        q.prepare(sql);
-        for (const QVariant &v : binds)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next()) {
-            ADD_FAILURE() << "query failed: " << qPrintable(sql);
-            return {};
-        }
-        return q.value(0).toString();
+        return value(statement, params).toString();
     }
 };

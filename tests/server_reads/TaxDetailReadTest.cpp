@@ -23,9 +23,9 @@ protected:
         values.insert(QStringLiteral("IDORIGEMPRODIMP"),
                       values.value(QStringLiteral("IDORIGEMPRODIMP"), QStringLiteral("N")));
         QStringList marks(values.size(), QStringLiteral("?"));
-        sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(QLatin1String(table), values.keys().join(u','), marks.join(u',')),
-            values.values());
+        sqlWithValues(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(QLatin1String(table), values.keys().join(u','), marks.join(u',')),
+                      values.values());
     }
 
     static QString cell(const frame::DataPacket &p, qsizetype row, const char *field)

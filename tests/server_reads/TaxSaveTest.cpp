@@ -63,14 +63,11 @@ protected:
     QStringList storedTaxes()
     {
         QStringList out;
-        QSqlQuery q(db());
-        q.exec(
+        sql::Rows q = db().run(
             QStringLiteral("SELECT CDREGRAFISC, CDIMPOSTO, IDORIGEMPRODIMP, IDIMPOBRIGREGRA "
                            "FROM IMPOSTOREGRA ORDER BY 1, 2, 3"));
-        while (q.next()) {
-            out.append(q.value(0).toString() + u'/' + q.value(1).toString() + u'/' +
-                       q.value(2).toString() + u'/' + q.value(3).toString());
-        }
+        while (q.next())
+            out.append(q.text(0) + u'/' + q.text(1) + u'/' + q.text(2) + u'/' + q.text(3));
         return out;
     }
 

@@ -1,6 +1,7 @@
 #include "tests/support/ServerFixture.h"
 
-#include "server/database/DatabaseSetup.h"
+#include "server/DatabaseSetup.h"
+#include "server/database/DatabaseError.h"
 #include "server/methods/Methods.h"
 #include "server/transport/HttpServer.h"
 
@@ -38,26 +39,40 @@ server::DatabaseUrl postgresUrl(const QString &database)
 }
 
 // Runs one statement on the maintenance database; empty on success, else why not.
-QString onMaintenance(const QString &sql)
+QString onMaintenance(const QString &statement)
 {
-    const QString name = u"test-pg-admin-%1"_s.arg(++s_serial);
-    QString why;
-    {
-        QString reason;
-        const server::DatabaseUrl admin = postgresUrl(u"postgres"_s);
-        if (!admin.open(name, &reason)) {
-            why = reason;
-        } else {
-            QSqlDatabase db = QSqlDatabase::database(name, false);
-            QSqlQuery query(db);
-            if (!query.exec(sql))
-                why = query.lastError().text();
-            query = QSqlQuery();
-            db.close();
-        }
+    try {
+        postgresUrl(u"postgres"_s).connect()->execute(statement);
+        return {};
+    } catch (const sql::DatabaseError &e) {
+        return e.detail();
     }
-    QSqlDatabase::removeDatabase(name);
-    return why;
+}
+
+// A Qt SQL connection under this name, tuned as the server tunes its own.
+bool openQt(const server::DatabaseUrl &url, const QString &name, QString *reason)
+{
+    const bool sqlite = url.product == sql::Product::SQLite;
+    QSqlDatabase db = QSqlDatabase::addDatabase(sqlite ? u"QSQLITE"_s : u"QPSQL"_s, name);
+    if (sqlite) {
+        db.setDatabaseName(url.path);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=10000"_s);
+    } else {
+        db.setHostName(url.host);
+        db.setPort(url.port);
+        db.setUserName(url.user);
+        db.setPassword(url.password);
+        db.setDatabaseName(url.database);
+    }
+    if (!db.open()) {
+        *reason = db.lastError().text();
+        return false;
+    }
+    if (sqlite) {
+        QSqlQuery(db).exec(u"PRAGMA journal_mode=WAL"_s);
+        QSqlQuery(db).exec(u"PRAGMA foreign_keys=ON"_s);
+    }
+    return true;
 }
 
 QString uniqueDatabaseName()
@@ -105,6 +120,7 @@ std::unique_ptr<TestDatabase> TestDatabase::create(Backend backend, QString *why
 
 TestDatabase::~TestDatabase()
 {
+    m_direct.reset();
     if (QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase::database(m_connectionName, false).close();
         QSqlDatabase::removeDatabase(m_connectionName);
@@ -113,11 +129,18 @@ TestDatabase::~TestDatabase()
         onMaintenance(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_url.database));
 }
 
+sql::Connection &TestDatabase::direct()
+{
+    if (!m_direct)
+        m_direct = m_url.connect();
+    return *m_direct;
+}
+
 QSqlDatabase TestDatabase::connection()
 {
     if (!QSqlDatabase::contains(m_connectionName)) {
         QString reason;
-        if (!m_url.open(m_connectionName, &reason))
+        if (!openQt(m_url, m_connectionName, &reason))
             throw std::runtime_error(reason.toStdString());
     }
     return QSqlDatabase::database(m_connectionName);

@@ -2,6 +2,7 @@
 
 #include "frame/wire/Rpc.h"
 #include "frame/wire/Value.h"
+#include "server/database/Connection.h"
 #include "server/database/DatabaseUrl.h"
 #include "server/rpc/MethodTable.h"
 
@@ -43,7 +44,10 @@ public:
 
     Backend backend() const { return m_backend; }
     const server::DatabaseUrl &url() const { return m_url; }
-    // A direct connection of the calling thread, for setting up and checking rows.
+    // A direct connection through the server's own interface, for setting up and checking
+    // rows; one thread (the test's) uses it.
+    sql::Connection &direct();
+    // The same database through Qt SQL, as the client's lookups reach it.
     QSqlDatabase connection();
 
 private:
@@ -53,6 +57,7 @@ private:
     server::DatabaseUrl m_url;
     QString m_connectionName;
     std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<sql::Connection> m_direct;
 };
 
 // The method table fiscal-server runs: the catalogue with every implementation built.

@@ -1,0 +1,306 @@
+#include "server/database/PgConnection.h"
+
+#include "server/database/DatabaseError.h"
+#include "server/database/PgRows.h"
+
+#include <QVarLengthArray>
+
+#include <libpq-fe.h>
+
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace sql {
+
+namespace {
+
+// Deferred statements sent before their answers are read; bounds what waits in memory.
+constexpr size_t kMaxPending = 1000;
+
+void ignoreNotice(void *, const char *) {}
+
+QString connectionText(PGconn *conn)
+{
+    return firstLine(QString::fromUtf8(PQerrorMessage(conn)));
+}
+
+DatabaseError errorOf(const QByteArray &sql, PGresult *result, PGconn *conn)
+{
+    const char *code = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char *text = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    return DatabaseError::ofStatement(sql, QString::fromLatin1(code ? code : ""),
+                                      text ? QString::fromUtf8(text) : connectionText(conn));
+}
+
+bool succeeded(PGresult *result)
+{
+    const ExecStatusType status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// The parameters as libpq takes them: text values, NULL as a null pointer.
+class ParamTexts
+{
+public:
+    ParamTexts(const QByteArray &sql, const Params &params)
+    {
+        m_texts.reserve(params.size());
+        for (const Param &p : params) {
+            m_texts.append(p.asText());
+            // A text parameter ends at its first NUL: refused rather than cut short.
+            if (p.kind() == Param::Kind::Text && m_texts.last().contains('\0'))
+                throw DatabaseError::ofStatement(sql, {}, u"texto com o caractere nulo"_s);
+        }
+        for (qsizetype i = 0; i < params.size(); ++i)
+            m_values.append(params.at(i).isNull() ? nullptr : m_texts.at(i).constData());
+    }
+    int count() const { return int(m_values.size()); }
+    const char *const *values() const { return m_values.constData(); }
+
+private:
+    QVarLengthArray<QByteArray, 16> m_texts;
+    QVarLengthArray<const char *, 16> m_values;
+};
+
+}  // namespace
+
+QByteArray numberedPlaceholders(const QByteArray &sql, int *count)
+{
+    QByteArray out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    char quote = 0;
+    for (const char c : sql) {
+        if (quote) {
+            quote = c == quote ? 0 : quote;  // a doubled quote closes and reopens: same result
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '?') {
+            out.append('$').append(QByteArray::number(++n));
+            continue;
+        }
+        out.append(c);
+    }
+    if (count)
+        *count = n;
+    return out;
+}
+
+std::unique_ptr<Connection> PgConnection::open(const PgSettings &settings)
+{
+    const QByteArray port = QByteArray::number(settings.port);
+    const QByteArray values[] = {settings.host.toUtf8(),    port,
+                                 settings.user.toUtf8(),    settings.database.toUtf8(),
+                                 QByteArrayLiteral("5"),    QByteArrayLiteral("fiscal-server"),
+                                 QByteArrayLiteral("UTF8"), settings.password.toUtf8()};
+    // ISO dates and the shortest exact text of doubles, whatever the server's defaults.
+    const QByteArray options = QByteArrayLiteral("-c DateStyle=ISO,YMD -c extra_float_digits=1");
+    std::vector<const char *> keys{
+        "host", "port", "user", "dbname", "connect_timeout", "application_name", "client_encoding"};
+    std::vector<const char *> texts;
+    for (size_t i = 0; i < keys.size(); ++i)
+        texts.push_back(values[i].constData());
+    if (!settings.password.isEmpty()) {
+        keys.push_back("password");
+        texts.push_back(values[7].constData());
+    }
+    keys.push_back("options");
+    texts.push_back(options.constData());
+    keys.push_back(nullptr);
+    texts.push_back(nullptr);
+    PGconn *conn = PQconnectdbParams(keys.data(), texts.data(), 0);
+    if (!conn)
+        throw DatabaseError(u"sem memória para a conexão"_s);
+    if (PQstatus(conn) != CONNECTION_OK) {
+        const QString reason = connectionText(conn);
+        PQfinish(conn);
+        throw DatabaseError(reason);
+    }
+    PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
+    return std::unique_ptr<Connection>(new PgConnection(conn));
+}
+
+PgConnection::~PgConnection()
+{
+    PQfinish(m_conn);
+}
+
+bool PgConnection::isBroken() const
+{
+    return PQstatus(m_conn) == CONNECTION_BAD;
+}
+
+[[noreturn]] void PgConnection::fail(const QByteArray &sql, PGresult *result)
+{
+    const DatabaseError error = errorOf(sql, result, m_conn);
+    PQclear(result);
+    throw error;
+}
+
+const QByteArray &PgConnection::nameFor(const QByteArray &sql, bool inPipeline)
+{
+    if (const auto it = m_names.constFind(sql); it != m_names.cend())
+        return *it;
+    const QByteArray name = "s" + QByteArray::number(++m_lastName);
+    int count = 0;
+    const QByteArray numbered = numberedPlaceholders(sql, &count);
+    if (inPipeline) {
+        if (PQsendPrepare(m_conn, name.constData(), numbered.constData(), count, nullptr) != 1)
+            fail(sql, nullptr);
+        m_pending.push_back({sql, {}, true});
+    } else {
+        PGresult *result =
+            PQprepare(m_conn, name.constData(), numbered.constData(), count, nullptr);
+        if (!result || PQresultStatus(result) != PGRES_COMMAND_OK)
+            fail(sql, result);
+        PQclear(result);
+    }
+    return *m_names.insert(sql, name);
+}
+
+Rows PgConnection::run(QStringView sql, const Params &params)
+{
+    const QByteArray text = sql.toUtf8();
+    if (m_inPipeline) {
+        // Behind the deferred ones, in the same round trip.
+        std::optional<Rows> rows;
+        send(text, params, [&rows](Rows &result) { rows.emplace(std::move(result)); });
+        flush();
+        return std::move(*rows);
+    }
+    const QByteArray &name = nameFor(text, false);
+    const ParamTexts values(text, params);
+    PGresult *result = PQexecPrepared(m_conn, name.constData(), values.count(), values.values(),
+                                      nullptr, nullptr, 0);
+    if (!result || !succeeded(result))
+        fail(text, result);
+    return Rows(std::make_unique<PgRows>(result), text);
+}
+
+void PgConnection::simple(const char *sql)
+{
+    PGresult *result = PQexec(m_conn, sql);
+    if (!result || !succeeded(result))
+        fail(QByteArray(sql), result);
+    PQclear(result);
+}
+
+void PgConnection::execute(QStringView sql)
+{
+    flush();
+    simple(sql.toUtf8().constData());
+}
+
+void PgConnection::send(const QByteArray &sql, const Params &params, RowCheck check)
+{
+    if (!m_inPipeline) {
+        if (PQenterPipelineMode(m_conn) != 1)
+            fail(sql, nullptr);
+        m_inPipeline = true;
+    }
+    const QByteArray name = nameFor(sql, true);
+    const ParamTexts values(sql, params);
+    if (PQsendQueryPrepared(m_conn, name.constData(), values.count(), values.values(), nullptr,
+                            nullptr, 0) != 1)
+        fail(sql, nullptr);
+    m_pending.push_back({sql, std::move(check), false});
+}
+
+void PgConnection::defer(QStringView sql, const Params &params, RowCheck check)
+{
+    send(sql.toUtf8(), params, std::move(check));
+    if (m_pending.size() >= kMaxPending)
+        flush();
+}
+
+// Reads one statement's result and the null that ends it; the first failure is kept and
+// the checks after it are skipped (their statements did not run).
+void PgConnection::readPending(Pending &pending, std::exception_ptr &failure)
+{
+    PGresult *result = PQgetResult(m_conn);
+    if (!result) {
+        if (!failure)
+            failure = std::make_exception_ptr(DatabaseError(connectionText(m_conn)));
+        return;
+    }
+    const ExecStatusType status = PQresultStatus(result);
+    if (!succeeded(result)) {
+        if (pending.prepare)
+            m_names.remove(pending.sql);
+        if (!failure && status != PGRES_PIPELINE_ABORTED)
+            failure = std::make_exception_ptr(errorOf(pending.sql, result, m_conn));
+        PQclear(result);
+    } else if (!failure && pending.check && !m_skipChecks) {
+        try {
+            Rows rows(std::make_unique<PgRows>(result), pending.sql);
+            pending.check(rows);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    } else {
+        PQclear(result);
+    }
+    while (PGresult *extra = PQgetResult(m_conn))
+        PQclear(extra);
+}
+
+void PgConnection::flush()
+{
+    if (!m_inPipeline)
+        return;
+    std::exception_ptr failure;
+    if (PQpipelineSync(m_conn) != 1) {
+        failure = std::make_exception_ptr(DatabaseError(connectionText(m_conn)));
+    } else {
+        for (Pending &pending : m_pending)
+            readPending(pending, failure);
+        if (PGresult *sync = PQgetResult(m_conn))
+            PQclear(sync);
+    }
+    m_pending.clear();
+    PQexitPipelineMode(m_conn);
+    m_inPipeline = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void PgConnection::begin(bool)
+{
+    flush();
+    simple("BEGIN");
+}
+
+void PgConnection::commit()
+{
+    flush();  // a failed check must stop the COMMIT, so it never rides in the same batch
+    PGresult *result = PQexec(m_conn, "COMMIT");
+    if (!result || !succeeded(result))
+        fail(QByteArrayLiteral("COMMIT"), result);
+    // A transaction a failed statement had aborted ends in a rollback that reports success.
+    const bool rolledBack = qstrcmp(PQcmdStatus(result), "ROLLBACK") == 0;
+    PQclear(result);
+    if (rolledBack)
+        throw DatabaseError(u"COMMIT: a transação tinha falhado e foi desfeita"_s);
+}
+
+void PgConnection::rollback() noexcept
+{
+    m_skipChecks = true;  // their callers are gone: only the answers are read
+    try {
+        flush();
+    } catch (...) {
+        // The batch's failure was already reported; what matters now is ending the transaction.
+    }
+    m_skipChecks = false;
+    if (isBroken())
+        return;
+    try {
+        simple("ROLLBACK");
+    } catch (...) {
+        // Closing the connection ends the transaction too.
+    }
+}
+
+}  // namespace sql
