@@ -46,6 +46,9 @@ int sequenceAt(const uchar *p, const uchar *end, char32_t &cp)
 void JsonWriter::writeUtf8String(QByteArrayView utf8, qsizetype maxLength)
 {
     const qsizetype start = m_out.size();
+    const QByteArrayView whole = utf8;
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        utf8 = utf8.sliced(3);  // QString::fromUtf8 drops a leading byte order mark too
     const auto *p = reinterpret_cast<const uchar *>(utf8.data());
     const uchar *const end = p + utf8.size();
     const uchar *run = p;  // bytes that go out as they are, not appended yet
@@ -68,8 +71,8 @@ void JsonWriter::writeUtf8String(QByteArrayView utf8, qsizetype maxLength)
         if (length == 0) {
             // Malformed: the replacement characters QString puts in decide the length.
             m_out.truncate(start);
-            writeString(maxLength > 0 ? QString::fromUtf8(utf8).left(maxLength)
-                                      : QString::fromUtf8(utf8));
+            writeString(maxLength > 0 ? QString::fromUtf8(whole).left(maxLength)
+                                      : QString::fromUtf8(whole));
             return;
         }
         const int need = cp >= 0x10000 ? 2 : 1;

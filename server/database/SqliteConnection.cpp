@@ -45,7 +45,12 @@ std::unique_ptr<Connection> SqliteConnection::open(const QString &path,
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
     connection->setBusyTimeout(busy);
     // Readers never wait for the one writer; foreign keys are off by default in SQLite.
-    connection->execute(u"PRAGMA journal_mode=WAL"_s);
+    // WAL stays set in the file: a connection that finds another one holding the lock
+    // while it is being set (servers starting together) goes on without setting it again.
+    try {
+        connection->execute(u"PRAGMA journal_mode=WAL"_s);
+    } catch (const DatabaseError &) {
+    }
     connection->execute(u"PRAGMA foreign_keys=ON"_s);
     connection->execute(u"PRAGMA synchronous=NORMAL"_s);
     return connection;

@@ -6,6 +6,7 @@
 #include "server/rpc/MethodContext.h"
 #include "server/rulecheck/RuleCheck.h"
 
+#include <QHash>
 #include <QSet>
 
 // SetRegra: what the server refuses in a rule delta, then the delta itself, then the rows
@@ -38,15 +39,35 @@ void requireFlag(const DeltaRow &row, const char *field, const QString &label)
         throw RuleError(QStringLiteral("O indicador \"%1\" deve ser S ou N.").arg(label));
 }
 
+// What the checks of one delta learn as they go: the codes it inserts, and which tax groups
+// exist (a delta of many rules names few groups, and saving rules changes none).
+struct DeltaChecks
+{
+    MethodContext &ctx;
+    QSet<QString> newCodes;
+    QHash<QString, bool> groups;
+
+    bool groupExists(const QString &group)
+    {
+        const auto known = groups.constFind(group);
+        if (known != groups.cend())
+            return *known;
+        const bool found = exists(
+            ctx, QStringLiteral("SELECT 1 FROM AGRUPIMPOSTOS WHERE CDGRUPIMPOSTO = ?"), group);
+        groups.insert(group, found);
+        return found;
+    }
+};
+
 // The checks the rule screen makes before a post, made again here for any caller.
-void checkContents(MethodContext &ctx, const DeltaRow &row)
+void checkContents(DeltaChecks &checks, const DeltaRow &row)
 {
     if (row.text("NMREGRAFISC").isEmpty())
         throw RuleError(QStringLiteral("Nome da Regra deve ser informado."));
     const QString group = row.text("CDGRUPIMPOSTO");
     if (group.isEmpty())
         throw RuleError(QStringLiteral("Grupo de Impostos deve ser informado."));
-    if (!exists(ctx, QStringLiteral("SELECT 1 FROM AGRUPIMPOSTOS WHERE CDGRUPIMPOSTO = ?"), group))
+    if (!checks.groupExists(group))
         throw RuleError(QStringLiteral("Grupo de Impostos não cadastrado."));
     if (!row.cell("DTVALREGRAFISC").toDateTime().isValid())
         throw RuleError(QStringLiteral("Validade deve ser informada."));
@@ -54,8 +75,10 @@ void checkContents(MethodContext &ctx, const DeltaRow &row)
     requireFlag(row, "IDATIVREGRAFISC", QStringLiteral("Ativa"));
 }
 
-void checkInsert(MethodContext &ctx, const DeltaRow &row, QSet<QString> &newCodes)
+void checkInsert(DeltaChecks &checks, const DeltaRow &row)
 {
+    MethodContext &ctx = checks.ctx;
+    QSet<QString> &newCodes = checks.newCodes;
     const QString code = row.text("CDREGRAFISC");
     if (!code.isEmpty()) {  // an empty code is assigned by the server
         if (!isDigitsCode(code))
@@ -65,18 +88,19 @@ void checkInsert(MethodContext &ctx, const DeltaRow &row, QSet<QString> &newCode
             throw RuleError(QStringLiteral("Código de Regra já cadastrado."));
         newCodes.insert(code);
     }
-    checkContents(ctx, row);
+    checkContents(checks, row);
     // Activation goes through the rule check, which a rule without taxes cannot pass.
     if (row.text("IDATIVREGRAFISC") == QStringLiteral("S"))
         throw RuleError(QStringLiteral("Uma regra fiscal nova deve ser incluída inativa."));
 }
 
-void checkUpdate(MethodContext &ctx, const DeltaRow &before, const DeltaRow &after)
+void checkUpdate(DeltaChecks &checks, const DeltaRow &before, const DeltaRow &after)
 {
+    MethodContext &ctx = checks.ctx;
     const QString code = before.text("CDREGRAFISC");
     if (after.text("CDREGRAFISC") != code)
         throw RuleError(QStringLiteral("O código de uma regra fiscal não pode ser alterado."));
-    checkContents(ctx, after);
+    checkContents(checks, after);
     if (after.text("CDGRUPIMPOSTO") != before.text("CDGRUPIMPOSTO") &&
         exists(ctx, QStringLiteral("SELECT 1 FROM IMPOSTOREGRA WHERE CDREGRAFISC = ?"), code)) {
         throw RuleError(
@@ -113,17 +137,17 @@ bool changesData(const DeltaRow &before, const DeltaRow &after)
 
 DeltaEffects checkDelta(MethodContext &ctx, const frame::DeltaPacket &delta)
 {
-    QSet<QString> newCodes;
+    DeltaChecks checks{ctx, {}, {}};
     DeltaEffects effects;
     for (const frame::DeltaChange &change : delta.changes) {
         const DeltaRow before(delta, change.oldRow);
         const DeltaRow after(delta, change.newRow);
         switch (change.op) {
             case frame::ChangeOp::Insert:
-                checkInsert(ctx, after, newCodes);
+                checkInsert(checks, after);
                 break;
             case frame::ChangeOp::Update:
-                checkUpdate(ctx, before, after);
+                checkUpdate(checks, before, after);
                 if (before.text("IDATIVREGRAFISC") != QStringLiteral("S") &&
                     after.text("IDATIVREGRAFISC") == QStringLiteral("S"))
                     effects.activated.append(before.text("CDREGRAFISC"));

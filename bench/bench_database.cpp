@@ -1,0 +1,325 @@
+// The server's database work through the method layer (one worker's RPC handler, no HTTP):
+// GetRegra of 10,000 rules, also over the HTTP front against echoing the same reply bytes;
+// a 10,000-change SetRegra on PostgreSQL against the same delta on SQLite; getParametros
+// per call. Each comparison runs its sides interleaved and prints medians with their range.
+// PostgreSQL is measured when TEST_PG_HOST (TEST_PG_PORT, TEST_PG_USER) names a server.
+
+#include "frame/wire/Rpc.h"
+#include "server/database/WorkerConnections.h"
+#include "server/methods/Methods.h"
+#include "server/methods/MethodsRule.h"
+#include "server/rpc/MethodTable.h"
+#include "server/rpc/RpcHandler.h"
+#include "support/BenchServer.h"
+#include "support/Samples.h"
+#if __has_include("server/DatabaseSetup.h")
+#include "server/DatabaseSetup.h"
+#else
+#include "server/database/DatabaseSetup.h"
+#endif
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <libpq-fe.h>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kRules = 10000;
+constexpr int kParameterCalls = 500;
+
+std::string pgConnInfo(const QString &database)
+{
+    return u"host=%1 port=%2 user=%3 dbname=%4"_s.arg(qEnvironmentVariable("TEST_PG_HOST"))
+        .arg(qEnvironmentVariableIntValue("TEST_PG_PORT")
+                 ? qEnvironmentVariableIntValue("TEST_PG_PORT")
+                 : 5432)
+        .arg(qEnvironmentVariable("TEST_PG_USER", u"postgres"_s), database)
+        .toStdString();
+}
+
+void onMaintenance(const QString &statement)
+{
+    PGconn *conn = PQconnectdb(pgConnInfo(u"postgres"_s).c_str());
+    PGresult *result = PQexec(conn, statement.toUtf8().constData());
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    const std::string why = PQerrorMessage(conn);
+    PQfinish(conn);
+    if (!ok)
+        throw std::runtime_error(why);
+}
+
+frame::Row ruleRow(int i, int revision)
+{
+    return {u"%1"_s.arg(100000 + i, 10, 10, QLatin1Char('0')),
+            u"Regra %1 revisão %2"_s.arg(i).arg(revision),
+            u"0000000001"_s,
+            u"Mercadorias"_s,
+            QDateTime(QDate(2026, 1, 1), QTime(0, 0)),
+            u"N"_s,
+            u"Observação da regra %1"_s.arg(i),
+            u"N"_s};
+}
+
+// One product's database with the demo data and kRules more rules, and the RPC handler a
+// worker of the server runs requests with.
+class Database
+{
+public:
+    explicit Database(server::DatabaseUrl url) : m_url(std::move(url))
+    {
+        server::prepareDatabase(m_url, u"demo"_s);
+        server::registerMethods(m_table);
+        m_connections = std::make_unique<server::WorkerConnections>(m_url);
+        m_rpc = std::make_unique<server::RpcHandler>(m_table, *m_connections, u"bench"_s);
+        frame::DeltaPacket inserts{server::ruleFields(), {}};
+        for (int i = 0; i < kRules; ++i)
+            inserts.changes.append({frame::ChangeOp::Insert, {}, ruleRow(i, 0)});
+        call(u"SetRegra"_s, {frame::Value::fromDelta(inserts)});
+    }
+
+    const server::DatabaseUrl &url() const { return m_url; }
+
+    QByteArray call(const QString &method, const frame::ValueList &params)
+    {
+        return handle(frame::rpc::writeRequest(++m_id, method, params));
+    }
+    QByteArray handle(const QByteArray &body)
+    {
+        const server::RpcOutcome outcome = m_rpc->handle(body);
+        if (outcome.code != 0)
+            throw std::runtime_error(outcome.body.toStdString() + outcome.logDetail.toStdString());
+        return outcome.body;
+    }
+
+    // Renames every added rule: the loaded rows of the last revision and the next one.
+    QByteArray nextRevisionRequest()
+    {
+        frame::DeltaPacket updates{server::ruleFields(), {}};
+        for (int i = 0; i < kRules; ++i)
+            updates.changes.append(
+                {frame::ChangeOp::Update, ruleRow(i, m_revision), ruleRow(i, m_revision + 1)});
+        ++m_revision;
+        return frame::rpc::writeRequest(++m_id, u"SetRegra"_s, {frame::Value::fromDelta(updates)});
+    }
+
+private:
+    server::DatabaseUrl m_url;
+    server::MethodTable m_table;
+    std::unique_ptr<server::WorkerConnections> m_connections;
+    std::unique_ptr<server::RpcHandler> m_rpc;
+    qint64 m_id = 0;
+    int m_revision = 0;
+};
+
+class SqliteDatabase : public Database
+{
+public:
+    SqliteDatabase() : Database(fileIn(m_dir)) {}
+
+private:
+    static server::DatabaseUrl fileIn(const QTemporaryDir &dir)
+    {
+        server::DatabaseUrl url;
+        url.path = dir.filePath(u"bench.sqlite"_s);
+        return url;
+    }
+    QTemporaryDir m_dir;
+};
+
+server::DatabaseUrl freshPostgres()
+{
+    server::DatabaseUrl url;
+    url.product = server::DatabaseUrl::Product::PostgreSQL;
+    url.host = qEnvironmentVariable("TEST_PG_HOST");
+    url.port = qEnvironmentVariableIntValue("TEST_PG_PORT")
+                   ? qEnvironmentVariableIntValue("TEST_PG_PORT")
+                   : 5432;
+    url.user = qEnvironmentVariable("TEST_PG_USER", u"postgres"_s);
+    url.database = u"fiscal_bench_%1"_s.arg(QCoreApplication::applicationPid());
+    onMaintenance(u"DROP DATABASE IF EXISTS "_s + url.database);
+    onMaintenance(u"CREATE DATABASE "_s + url.database);
+    return url;
+}
+
+class PostgresDatabase : public Database
+{
+public:
+    PostgresDatabase() : Database(freshPostgres()) {}
+};
+
+bool havePostgres()
+{
+    return !qEnvironmentVariableIsEmpty("TEST_PG_HOST");
+}
+
+SqliteDatabase &sqlite()
+{
+    static SqliteDatabase db;
+    return db;
+}
+
+PostgresDatabase &postgres()
+{
+    static PostgresDatabase db;
+    return db;
+}
+
+// A cpp-httplib endpoint that answers every call with the same bytes.
+class EchoServer
+{
+public:
+    explicit EchoServer(QByteArray reply) : m_reply(reply.toStdString())
+    {
+        m_http.set_tcp_nodelay(true);
+        m_http.set_keep_alive_max_count(1000000);
+        m_http.Post("/rpc/Vtr80900.rdmParamFiscCent",
+                    [this](const httplib::Request &, httplib::Response &res) {
+                        res.set_content(m_reply, "application/json; charset=utf-8");
+                    });
+        m_port = m_http.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_http.listen_after_bind(); });
+        while (!m_http.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~EchoServer()
+    {
+        m_http.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    std::string m_reply;
+    httplib::Server m_http;
+    std::thread m_thread;
+    int m_port = 0;
+};
+
+std::string post(httplib::Client &client, const QByteArray &body)
+{
+    auto result = client.Post("/rpc/Vtr80900.rdmParamFiscCent", body.toStdString(),
+                              "application/json; charset=utf-8");
+    if (!result || result->status != 200)
+        throw std::runtime_error("HTTP call failed");
+    return result->body;
+}
+
+std::unique_ptr<httplib::Client> clientOf(int port)
+{
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
+    client->set_read_timeout(120, 0);
+    client->set_bearer_token_auth("bench-token");
+    return client;
+}
+
+std::map<std::string, Samples> g_samples;
+std::map<std::string, double> g_bytes;
+
+void BM_GetRegraOfTenThousandRules(benchmark::State &state)
+{
+    const QByteArray request = frame::rpc::writeRequest(1, u"GetRegra"_s, {u"T"_s, u""_s});
+    const QByteArray reply = sqlite().handle(request);
+    g_bytes["GetRegra reply"] = double(reply.size());
+    BenchServer http(sqlite().url());
+    EchoServer echo(reply);
+    auto toServer = clientOf(http.port());
+    auto toEcho = clientOf(echo.port());
+    for (auto _ : state) {
+        g_samples["GetRegra, SQLite, method layer"].time([&] { sqlite().handle(request); });
+        if (havePostgres())
+            g_samples["GetRegra, PostgreSQL, method layer"].time(
+                [&] { postgres().handle(request); });
+        g_samples["GetRegra, SQLite, over HTTP"].time([&] { post(*toServer, request); });
+        g_samples["echo of the same bytes over HTTP"].time([&] { post(*toEcho, request); });
+    }
+    toServer->stop();
+    toEcho->stop();
+}
+
+void BM_GetParametrosPerCall(benchmark::State &state)
+{
+    const QByteArray request = frame::rpc::writeRequest(1, u"getParametros"_s, {});
+    for (auto _ : state) {
+        g_samples["getParametros x500, SQLite"].time([&] {
+            for (int i = 0; i < kParameterCalls; ++i)
+                sqlite().handle(request);
+        });
+        if (havePostgres()) {
+            g_samples["getParametros x500, PostgreSQL"].time([&] {
+                for (int i = 0; i < kParameterCalls; ++i)
+                    postgres().handle(request);
+            });
+        }
+    }
+}
+
+void BM_SetRegraOfTenThousandChanges(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const QByteArray onSqlite = sqlite().nextRevisionRequest();
+        g_samples["SetRegra 10,000 updates, SQLite"].time([&] { sqlite().handle(onSqlite); });
+        if (havePostgres()) {
+            const QByteArray onPostgres = postgres().nextRevisionRequest();
+            g_samples["SetRegra 10,000 updates, PostgreSQL"].time(
+                [&] { postgres().handle(onPostgres); });
+        }
+    }
+}
+
+BENCHMARK(BM_GetRegraOfTenThousandRules)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetParametrosPerCall)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetRegraOfTenThousandChanges)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void ratio(const char *what, const std::string &a, const std::string &b)
+{
+    if (!g_samples.count(a) || !g_samples.count(b) || g_samples[b].median() <= 0)
+        return;
+    std::printf("%s: %.2f\n", what, g_samples[a].median() / g_samples[b].median());
+}
+
+void summary()
+{
+    std::printf("\n");
+    for (const auto &[name, samples] : g_samples)
+        std::printf("%-40s %s\n", name.c_str(), samples.summary().c_str());
+    for (const auto &[name, bytes] : g_bytes)
+        std::printf("%-40s %.0f bytes\n", name.c_str(), bytes);
+    ratio("GetRegra over HTTP / echo of the same bytes", "GetRegra, SQLite, over HTTP",
+          "echo of the same bytes over HTTP");
+    ratio("GetRegra method layer (SQLite) / echo of the same bytes",
+          "GetRegra, SQLite, method layer", "echo of the same bytes over HTTP");
+    ratio("SetRegra 10,000 updates, PostgreSQL / SQLite", "SetRegra 10,000 updates, PostgreSQL",
+          "SetRegra 10,000 updates, SQLite");
+    for (const char *product : {"SQLite", "PostgreSQL"}) {
+        const std::string name = std::string("getParametros x500, ") + product;
+        if (g_samples.count(name))
+            std::printf("getParametros per call, %s: %.1f us (median)\n", product,
+                        g_samples[name].median() * 1000.0 / kParameterCalls);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    summary();
+    if (havePostgres())
+        onMaintenance(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(postgres().url().database));
+    return 0;
+}

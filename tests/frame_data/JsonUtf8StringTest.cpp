@@ -1,0 +1,67 @@
+#include "frame/wire/JsonWriter.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray viaUtf16(const QByteArray &utf8, qsizetype maxLength)
+{
+    frame::JsonWriter out;
+    const QString text = QString::fromUtf8(utf8);
+    out.writeString(maxLength > 0 ? text.left(maxLength) : text);
+    return out.take();
+}
+
+QByteArray direct(const QByteArray &utf8, qsizetype maxLength)
+{
+    frame::JsonWriter out;
+    out.writeUtf8String(utf8, maxLength);
+    return out.take();
+}
+
+// A string written from its UTF-8 gives the bytes its QString would, cut included.
+TEST(JsonUtf8StringTest, SameBytesAsTheStringOfTheText)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray utf8;
+        qsizetype maxLength;
+    };
+    const Case cases[] = {
+        {"plain", "0000000001", 0},
+        {"escapes", QByteArray("a\"b\\c\nd\re\tf\x01g\x1f", 14), 0},
+        {"nul", QByteArray("a\0b", 3), 0},
+        {"accents", "São Paulo – ação", 0},
+        {"cut inside accents", "ação ok", 3},
+        {"emoji whole", "ab😀cd", 4},
+        {"cut between the halves of an emoji", "ab😀cd", 3},
+        {"cut before an emoji", "ab😀cd", 2},
+        {"cut longer than the text", "abc", 10},
+        {"byte order mark", "\xEF\xBB\xBFtexto", 0},
+        {"byte order mark, cut", "\xEF\xBB\xBFtexto", 2},
+        {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBFtexto", 0},
+        {"byte order mark, malformed later", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\xFF", 0},
+        {"byte order mark inside", "texto\xEF\xBB\xBF", 0},
+        {"lone continuation byte", "a\x80z", 0},
+        {"truncated sequence at the end", "abc\xC3", 0},
+        {"overlong slash", "a\xC0\xAFz", 0},
+        {"encoded surrogate", "a\xED\xA0\x80z", 0},
+        {"beyond U+10FFFF", "a\xF4\x90\x80\x80z", 0},
+        {"malformed after the cut", "abc\xFF", 3},
+        {"malformed before the cut",
+         "a\xFF"
+         "bcdef",
+         3},
+        {"noncharacter", "a\xEF\xBF\xBEz", 0},
+        {"empty", "", 5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(direct(c.utf8, c.maxLength), viaUtf16(c.utf8, c.maxLength));
+    }
+}
+
+}  // namespace
