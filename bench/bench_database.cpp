@@ -121,20 +121,13 @@ private:
     int m_revision = 0;
 };
 
-class SqliteDatabase : public Database
+server::DatabaseUrl sqliteFile()
 {
-public:
-    SqliteDatabase() : Database(fileIn(m_dir)) {}
-
-private:
-    static server::DatabaseUrl fileIn(const QTemporaryDir &dir)
-    {
-        server::DatabaseUrl url;
-        url.path = dir.filePath(u"bench.sqlite"_s);
-        return url;
-    }
-    QTemporaryDir m_dir;
-};
+    static QTemporaryDir dir;
+    server::DatabaseUrl url;
+    url.path = dir.filePath(u"bench.sqlite"_s);
+    return url;
+}
 
 server::DatabaseUrl freshPostgres()
 {
@@ -151,26 +144,20 @@ server::DatabaseUrl freshPostgres()
     return url;
 }
 
-class PostgresDatabase : public Database
-{
-public:
-    PostgresDatabase() : Database(freshPostgres()) {}
-};
-
 bool havePostgres()
 {
     return !qEnvironmentVariableIsEmpty("TEST_PG_HOST");
 }
 
-SqliteDatabase &sqlite()
+Database &sqlite()
 {
-    static SqliteDatabase db;
+    static Database db(sqliteFile());
     return db;
 }
 
-PostgresDatabase &postgres()
+Database &postgres()
 {
-    static PostgresDatabase db;
+    static Database db(freshPostgres());
     return db;
 }
 
@@ -238,6 +225,8 @@ void BM_GetRegraOfTenThousandRules(benchmark::State &state)
     auto toEcho = clientOf(echo.port());
     for (auto _ : state) {
         g_samples["GetRegra, SQLite, method layer"].time([&] { sqlite().handle(request); });
+        g_samples["GetRegra, SQLite, method layer, CPU"].threadCpuTime(
+            [&] { sqlite().handle(request); });
         if (havePostgres())
             g_samples["GetRegra, PostgreSQL, method layer"].time(
                 [&] { postgres().handle(request); });
@@ -251,17 +240,15 @@ void BM_GetRegraOfTenThousandRules(benchmark::State &state)
 void BM_GetParametrosPerCall(benchmark::State &state)
 {
     const QByteArray request = frame::rpc::writeRequest(1, u"getParametros"_s, {});
+    const auto calls = [&request](Database &db) {
+        for (int i = 0; i < kParameterCalls; ++i)
+            db.handle(request);
+    };
     for (auto _ : state) {
-        g_samples["getParametros x500, SQLite"].time([&] {
-            for (int i = 0; i < kParameterCalls; ++i)
-                sqlite().handle(request);
-        });
-        if (havePostgres()) {
-            g_samples["getParametros x500, PostgreSQL"].time([&] {
-                for (int i = 0; i < kParameterCalls; ++i)
-                    postgres().handle(request);
-            });
-        }
+        g_samples["getParametros x500, SQLite"].time([&] { calls(sqlite()); });
+        g_samples["getParametros x500, SQLite, CPU"].threadCpuTime([&] { calls(sqlite()); });
+        if (havePostgres())
+            g_samples["getParametros x500, PostgreSQL"].time([&] { calls(postgres()); });
     }
 }
 
@@ -278,7 +265,7 @@ void BM_SetRegraOfTenThousandChanges(benchmark::State &state)
     }
 }
 
-BENCHMARK(BM_GetRegraOfTenThousandRules)->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetRegraOfTenThousandRules)->Iterations(25)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetParametrosPerCall)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetRegraOfTenThousandChanges)->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -302,11 +289,10 @@ void summary()
           "GetRegra, SQLite, method layer", "echo of the same bytes over HTTP");
     ratio("SetRegra 10,000 updates, PostgreSQL / SQLite", "SetRegra 10,000 updates, PostgreSQL",
           "SetRegra 10,000 updates, SQLite");
-    for (const char *product : {"SQLite", "PostgreSQL"}) {
-        const std::string name = std::string("getParametros x500, ") + product;
-        if (g_samples.count(name))
-            std::printf("getParametros per call, %s: %.1f us (median)\n", product,
-                        g_samples[name].median() * 1000.0 / kParameterCalls);
+    for (const auto &[name, samples] : g_samples) {
+        if (name.rfind("getParametros", 0) == 0)
+            std::printf("%s per call: %.1f us (median)\n", name.c_str(),
+                        samples.median() * 1000.0 / kParameterCalls);
     }
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
-// Wall times of repeated runs, summed up as a median with its range.
+// Times of repeated runs, summed up as a median with its range: wall time, or the calling
+// thread's CPU time (steadier on a machine others load too).
 class Samples
 {
 public:
@@ -18,6 +20,14 @@ public:
         const Clock::time_point start = Clock::now();
         body();
         m_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+
+    template <typename Body>
+    void threadCpuTime(Body &&body)
+    {
+        const double start = threadCpuMs();
+        body();
+        m_ms.push_back(threadCpuMs() - start);
     }
 
     double median() const
@@ -42,5 +52,12 @@ public:
     }
 
 private:
+    static double threadCpuMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     std::vector<double> m_ms;
 };

@@ -2,34 +2,44 @@
 
 namespace frame::json {
 
-void appendEscapedAscii(QByteArray &out, char16_t c)
+char *writeEscapedAscii(char *out, char16_t c)
 {
     static const char hex[] = "0123456789abcdef";
+    char second = 0;
     switch (c) {
         case u'"':
-            out.append("\\\"", 2);
-            return;
-        case u'\\':
-            out.append("\\\\", 2);
-            return;
-        case u'\n':
-            out.append("\\n", 2);
-            return;
-        case u'\r':
-            out.append("\\r", 2);
-            return;
-        case u'\t':
-            out.append("\\t", 2);
-            return;
-        default:
+            second = '"';
             break;
+        case u'\\':
+            second = '\\';
+            break;
+        case u'\n':
+            second = 'n';
+            break;
+        case u'\r':
+            second = 'r';
+            break;
+        case u'\t':
+            second = 't';
+            break;
+        default:
+            if (c >= 0x20) {
+                *out++ = char(c);
+                return out;
+            }
+            for (const char e : {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]})
+                *out++ = e;
+            return out;
     }
-    if (c < 0x20) {
-        const char escaped[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-        out.append(escaped, 6);
-        return;
-    }
-    out.append(char(c));
+    *out++ = '\\';
+    *out++ = second;
+    return out;
+}
+
+void appendEscapedAscii(QByteArray &out, char16_t c)
+{
+    char escaped[6];
+    out.append(escaped, writeEscapedAscii(escaped, c) - escaped);
 }
 
 void appendCodePoint(QByteArray &out, char32_t cp)

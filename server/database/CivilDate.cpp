@@ -1,5 +1,7 @@
 #include "server/database/CivilDate.h"
 
+#include <algorithm>
+
 namespace sql {
 
 namespace {
@@ -60,6 +62,33 @@ void put(char *&out, int number, int width)
     out += width;
 }
 
+bool isLeap(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysIn(int year, int month)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeap(year) ? 29 : days[month - 1];
+}
+
+// The text as both products store what this class writes: checked field by field and kept
+// as it is, with no calendar arithmetic.
+bool isCanonical(QByteArrayView t)
+{
+    if (t.size() != CivilDate::kLength || t[4] != '-' || t[7] != '-' || t[10] != 'T' ||
+        t[13] != ':' || t[16] != ':' || t[19] != '.')
+        return false;
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0, ms = 0;
+    if (!digitsAt(t, 0, 4, y) || !digitsAt(t, 5, 2, mo) || !digitsAt(t, 8, 2, d) ||
+        !digitsAt(t, 11, 2, h) || !digitsAt(t, 14, 2, mi) || !digitsAt(t, 17, 2, s) ||
+        !digitsAt(t, 20, 3, ms))
+        return false;
+    return y >= 1 && mo >= 1 && mo <= 12 && d >= 1 && d <= daysIn(y, mo) && h < 24 && mi < 60 &&
+           s < 60;
+}
+
 }  // namespace
 
 CivilDate::CivilDate(QDate date, QTime time)
@@ -82,6 +111,11 @@ CivilDate::CivilDate(QDate date, QTime time)
 
 std::optional<CivilDate> CivilDate::parse(QByteArrayView stored)
 {
+    if (isCanonical(stored)) {
+        CivilDate date;
+        std::copy(stored.begin(), stored.end(), date.m_text.begin());
+        return date;
+    }
     int y = 0, mo = 0, d = 0;
     if (stored.size() < 10 || stored[4] != '-' || stored[7] != '-' || !digitsAt(stored, 0, 4, y) ||
         !digitsAt(stored, 5, 2, mo) || !digitsAt(stored, 8, 2, d))

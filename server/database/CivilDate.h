@@ -32,6 +32,7 @@ public:
     friend bool operator==(const CivilDate &, const CivilDate &) = default;
 
 private:
+    CivilDate() = default;
     CivilDate(QDate date, QTime time);
 
     std::array<char, kLength> m_text{};

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace sql {
@@ -13,6 +15,7 @@ SqliteRows::SqliteRows(sqlite3 *db, sqlite3_stmt *stmt, bool *inUse, QByteArray 
     : m_db(db), m_stmt(stmt), m_inUse(inUse), m_sql(std::move(sql)), m_params(std::move(params))
 {
     bind();
+    m_types.resize(sqlite3_column_count(m_stmt));
     m_rowWaiting = step();
     if (!m_rowWaiting)
         m_changes = sqlite3_changes64(m_db);
@@ -59,6 +62,7 @@ void SqliteRows::bind()
 
 bool SqliteRows::step()
 {
+    std::fill(m_types.begin(), m_types.end(), 0);
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -79,6 +83,14 @@ bool SqliteRows::next()
     return step();
 }
 
+int SqliteRows::typeOf(int column) const
+{
+    int &type = m_types[column];
+    if (type == 0)
+        type = sqlite3_column_type(m_stmt, column);  // SQLITE_INTEGER (1) ... SQLITE_NULL (5)
+    return type;
+}
+
 int SqliteRows::columnCount() const
 {
     return sqlite3_column_count(m_stmt);
@@ -91,12 +103,12 @@ QByteArrayView SqliteRows::columnName(int column) const
 
 bool SqliteRows::isNull(int column) const
 {
-    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return typeOf(column) == SQLITE_NULL;
 }
 
 QByteArrayView SqliteRows::utf8(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    switch (typeOf(column)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
@@ -105,7 +117,7 @@ QByteArrayView SqliteRows::utf8(int column) const
             if (m_numberText.size() <= column)
                 m_numberText.resize(column + 1);
             QByteArray &text = m_numberText[column];
-            if (sqlite3_column_type(m_stmt, column) == SQLITE_INTEGER)
+            if (typeOf(column) == SQLITE_INTEGER)
                 text = QByteArray::number(sqlite3_column_int64(m_stmt, column));
             else
                 text = QString::number(sqlite3_column_double(m_stmt, column), 'g',
@@ -122,7 +134,7 @@ QByteArrayView SqliteRows::utf8(int column) const
 
 double SqliteRows::number(int column) const
 {
-    switch (sqlite3_column_type(m_stmt, column)) {
+    switch (typeOf(column)) {
         case SQLITE_INTEGER:
         case SQLITE_FLOAT:
             return sqlite3_column_double(m_stmt, column);

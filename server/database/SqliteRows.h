@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QVarLengthArray>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -31,7 +32,8 @@ public:
 
 private:
     void bind();
-    bool step();  // true on a row; throws DatabaseError
+    bool step();                   // true on a row; throws DatabaseError
+    int typeOf(int column) const;  // asked once per cell: each call into SQLite costs
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt;
@@ -40,7 +42,8 @@ private:
     Params m_params;  // bound without copying, so they live as long as the run
     bool m_rowWaiting = false;
     qint64 m_changes = 0;
-    mutable QList<QByteArray> m_numberText;  // the text form of numeric cells, per column
+    mutable QList<QByteArray> m_numberText;    // the text form of numeric cells, per column
+    mutable QVarLengthArray<int, 32> m_types;  // of the current row; 0 when not asked yet
 };
 
 }  // namespace sql

@@ -43,7 +43,10 @@ TEST(JsonUtf8StringTest, SameBytesAsTheStringOfTheText)
         {"byte order mark", "\xEF\xBB\xBFtexto", 0},
         {"byte order mark, cut", "\xEF\xBB\xBFtexto", 2},
         {"two byte order marks", "\xEF\xBB\xBF\xEF\xBB\xBFtexto", 0},
-        {"byte order mark, malformed later", "\xEF\xBB\xBF\xEF\xBB\xBF" "a\xFF", 0},
+        {"byte order mark, malformed later",
+         "\xEF\xBB\xBF\xEF\xBB\xBF"
+         "a\xFF",
+         0},
         {"byte order mark inside", "texto\xEF\xBB\xBF", 0},
         {"lone continuation byte", "a\x80z", 0},
         {"truncated sequence at the end", "abc\xC3", 0},
@@ -61,6 +64,24 @@ TEST(JsonUtf8StringTest, SameBytesAsTheStringOfTheText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(direct(c.utf8, c.maxLength), viaUtf16(c.utf8, c.maxLength));
+    }
+}
+
+// Long plain runs go eight bytes at a time: a character that needs a look of its own, at
+// any place of a run, and a cut anywhere, still give the same bytes.
+TEST(JsonUtf8StringTest, SpecialCharactersAtEveryPlaceOfALongRun)
+{
+    const QByteArray plain = "abcdefghijklmnopqrstuvwx";
+    const QByteArray specials[] = {
+        "\"", "\\", "\n", "\x01", "\x1f", "\x7f", "é", "😀", "\xFF", QByteArray(1, '\0'), " ", "~"};
+    for (const QByteArray &special : specials) {
+        for (qsizetype at = 0; at <= plain.size(); ++at) {
+            const QByteArray text = plain.left(at) + special + plain.mid(at);
+            for (const qsizetype cut : {0, 1, 7, 8, 9, 16, 24, 40}) {
+                SCOPED_TRACE(text.toStdString() + " / " + std::to_string(cut));
+                ASSERT_EQ(direct(text, cut), viaUtf16(text, cut));
+            }
+        }
     }
 }
 
