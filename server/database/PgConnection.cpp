@@ -1,11 +1,7 @@
 #include "server/database/PgConnection.h"
 
-#include "server/database/DatabaseError.h"
 #include "server/database/PgRows.h"
-
-#include <QVarLengthArray>
-
-#include <libpq-fe.h>
+#include "server/database/PgSupport.h"
 
 #include <optional>
 #include <vector>
@@ -14,55 +10,11 @@ using namespace Qt::StringLiterals;
 
 namespace sql {
 
+using namespace pg;
+
 namespace {
 
-// Deferred statements sent before their answers are read; bounds what waits in memory.
-constexpr size_t kMaxPending = 1000;
-
 void ignoreNotice(void *, const char *) {}
-
-QString connectionText(PGconn *conn)
-{
-    return firstLine(QString::fromUtf8(PQerrorMessage(conn)));
-}
-
-DatabaseError errorOf(const QByteArray &sql, PGresult *result, PGconn *conn)
-{
-    const char *code = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const char *text = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-    return DatabaseError::ofStatement(sql, QString::fromLatin1(code ? code : ""),
-                                      text ? QString::fromUtf8(text) : connectionText(conn));
-}
-
-bool succeeded(PGresult *result)
-{
-    const ExecStatusType status = PQresultStatus(result);
-    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-}
-
-// The parameters as libpq takes them: text values, NULL as a null pointer.
-class ParamTexts
-{
-public:
-    ParamTexts(const QByteArray &sql, const Params &params)
-    {
-        m_texts.reserve(params.size());
-        for (const Param &p : params) {
-            m_texts.append(p.asText());
-            // A text parameter ends at its first NUL: refused rather than cut short.
-            if (p.kind() == Param::Kind::Text && m_texts.last().contains('\0'))
-                throw DatabaseError::ofStatement(sql, {}, u"texto com o caractere nulo"_s);
-        }
-        for (qsizetype i = 0; i < params.size(); ++i)
-            m_values.append(params.at(i).isNull() ? nullptr : m_texts.at(i).constData());
-    }
-    int count() const { return int(m_values.size()); }
-    const char *const *values() const { return m_values.constData(); }
-
-private:
-    QVarLengthArray<QByteArray, 16> m_texts;
-    QVarLengthArray<const char *, 16> m_values;
-};
 
 }  // namespace
 
@@ -139,7 +91,7 @@ bool PgConnection::isBroken() const
     throw error;
 }
 
-const QByteArray &PgConnection::nameFor(const QByteArray &sql, bool inPipeline)
+QByteArray PgConnection::nameFor(const QByteArray &sql, bool inPipeline)
 {
     if (const auto it = m_names.constFind(sql); it != m_names.cend())
         return *it;
@@ -170,7 +122,7 @@ Rows PgConnection::run(QStringView sql, const Params &params)
         flush();
         return std::move(*rows);
     }
-    const QByteArray &name = nameFor(text, false);
+    const QByteArray name = nameFor(text, false);
     const ParamTexts values(text, params);
     PGresult *result = PQexecPrepared(m_conn, name.constData(), values.count(), values.values(),
                                       nullptr, nullptr, 0);
@@ -191,79 +143,6 @@ void PgConnection::execute(QStringView sql)
 {
     flush();
     simple(sql.toUtf8().constData());
-}
-
-void PgConnection::send(const QByteArray &sql, const Params &params, RowCheck check)
-{
-    if (!m_inPipeline) {
-        if (PQenterPipelineMode(m_conn) != 1)
-            fail(sql, nullptr);
-        m_inPipeline = true;
-    }
-    const QByteArray name = nameFor(sql, true);
-    const ParamTexts values(sql, params);
-    if (PQsendQueryPrepared(m_conn, name.constData(), values.count(), values.values(), nullptr,
-                            nullptr, 0) != 1)
-        fail(sql, nullptr);
-    m_pending.push_back({sql, std::move(check), false});
-}
-
-void PgConnection::defer(QStringView sql, const Params &params, RowCheck check)
-{
-    send(sql.toUtf8(), params, std::move(check));
-    if (m_pending.size() >= kMaxPending)
-        flush();
-}
-
-// Reads one statement's result and the null that ends it; the first failure is kept and
-// the checks after it are skipped (their statements did not run).
-void PgConnection::readPending(Pending &pending, std::exception_ptr &failure)
-{
-    PGresult *result = PQgetResult(m_conn);
-    if (!result) {
-        if (!failure)
-            failure = std::make_exception_ptr(DatabaseError(connectionText(m_conn)));
-        return;
-    }
-    const ExecStatusType status = PQresultStatus(result);
-    if (!succeeded(result)) {
-        if (pending.prepare)
-            m_names.remove(pending.sql);
-        if (!failure && status != PGRES_PIPELINE_ABORTED)
-            failure = std::make_exception_ptr(errorOf(pending.sql, result, m_conn));
-        PQclear(result);
-    } else if (!failure && pending.check && !m_skipChecks) {
-        try {
-            Rows rows(std::make_unique<PgRows>(result), pending.sql);
-            pending.check(rows);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    } else {
-        PQclear(result);
-    }
-    while (PGresult *extra = PQgetResult(m_conn))
-        PQclear(extra);
-}
-
-void PgConnection::flush()
-{
-    if (!m_inPipeline)
-        return;
-    std::exception_ptr failure;
-    if (PQpipelineSync(m_conn) != 1) {
-        failure = std::make_exception_ptr(DatabaseError(connectionText(m_conn)));
-    } else {
-        for (Pending &pending : m_pending)
-            readPending(pending, failure);
-        if (PGresult *sync = PQgetResult(m_conn))
-            PQclear(sync);
-    }
-    m_pending.clear();
-    PQexitPipelineMode(m_conn);
-    m_inPipeline = false;
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 void PgConnection::begin(bool)

@@ -54,7 +54,7 @@ private:
     };
 
     explicit PgConnection(pg_conn *conn) : m_conn(conn) {}
-    const QByteArray &nameFor(const QByteArray &sql, bool inPipeline);
+    QByteArray nameFor(const QByteArray &sql, bool inPipeline);  // prepares a new text
     void send(const QByteArray &sql, const Params &params, RowCheck check);
     void readPending(Pending &pending, std::exception_ptr &failure);
     [[noreturn]] void fail(const QByteArray &sql, pg_result *result);
