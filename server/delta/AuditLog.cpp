@@ -4,7 +4,6 @@
 #include "server/rpc/MethodContext.h"
 
 #include <QDateTime>
-#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
@@ -12,11 +11,11 @@ namespace server {
 
 namespace {
 
-sql::Param jsonText(const QJsonObject &row, qsizetype max = -1)
+sql::Param jsonText(const AuditRecord &row, qsizetype max = -1)
 {
     if (row.isEmpty())
         return {};
-    const QByteArray json = QJsonDocument(row).toJson(QJsonDocument::Compact);
+    const QByteArray json = row.json();
     return max < 0 ? sql::Param::utf8(json) : sql::Param(QString::fromUtf8(json).left(max));
 }
 
@@ -36,8 +35,8 @@ sql::Param localNow()
 
 }  // namespace
 
-void writeAudit(MethodContext &ctx, const QString &table, const QJsonObject &key, char op,
-                const QJsonObject &oldRow, const QJsonObject &newRow)
+void writeAudit(MethodContext &ctx, const QString &table, const AuditRecord &key, char op,
+                const AuditRecord &oldRow, const AuditRecord &newRow)
 {
     // IDAUDITLOG is the table's own automatic key.
     static const QString sql =

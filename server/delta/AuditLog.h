@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QJsonObject>
+#include "server/delta/AuditRecord.h"
+
 #include <QString>
 
 namespace server {
@@ -10,7 +11,8 @@ struct MethodContext;
 // One row of AUDITLOG for an applied change: when, which table, the key, the operation
 // ("I", "U" or "D"), the row before and after as JSON text, and who made it. Deferred:
 // it goes to the database with the statements around it (Connection::defer).
-void writeAudit(MethodContext &ctx, const QString &table, const QJsonObject &key, char op,
-                const QJsonObject &oldRow, const QJsonObject &newRow);
+// An empty record is stored as NULL.
+void writeAudit(MethodContext &ctx, const QString &table, const AuditRecord &key, char op,
+                const AuditRecord &oldRow, const AuditRecord &newRow);
 
 }  // namespace server

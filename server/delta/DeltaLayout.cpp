@@ -1,5 +1,6 @@
 #include "server/delta/DeltaLayout.h"
 
+#include "frame/wire/IsoDate.h"
 #include "server/rpc/Errors.h"
 
 #include <QDateTime>
@@ -115,29 +116,14 @@ RowValues DeltaLayout::values(const frame::Row &row) const
     return values;
 }
 
-QJsonObject DeltaLayout::storedJson(const frame::Row &row) const
+AuditRecord DeltaLayout::storedRecord(const frame::Row &row) const
 {
-    QJsonObject json;
+    AuditRecord record;
     for (qsizetype i = 0; i < m_columns.size(); ++i) {
         if (stored(i))
-            json.insert(m_columns.at(i)->field, jsonCell(row.at(i), m_columns.at(i)->type));
+            record.add(m_columns.at(i)->field, row.at(i), m_columns.at(i)->type);
     }
-    return json;
-}
-
-QJsonValue jsonCell(const QVariant &cell, frame::FieldType type)
-{
-    if (cell.isNull())
-        return QJsonValue::Null;
-    switch (type) {
-        case frame::FieldType::String:
-            return cell.toString();
-        case frame::FieldType::Double:
-            return cell.toDouble();
-        case frame::FieldType::DateTime:
-            return cell.toDateTime().toString(Qt::ISODateWithMs);
-    }
-    return QJsonValue::Null;
+    return record;
 }
 
 QString cellText(const QVariant &cell, frame::FieldType type)
@@ -147,7 +133,7 @@ QString cellText(const QVariant &cell, frame::FieldType type)
     if (type == frame::FieldType::Double)
         return QString::number(cell.toDouble(), 'g', QLocale::FloatingPointShortest);
     if (type == frame::FieldType::DateTime)
-        return cell.toDateTime().toString(Qt::ISODateWithMs);
+        return frame::isoDateText(cell.toDateTime());
     return cell.toString();
 }
 

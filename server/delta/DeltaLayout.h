@@ -1,9 +1,7 @@
 #pragma once
 
+#include "server/delta/AuditRecord.h"
 #include "server/delta/DeltaResolver.h"
-
-#include <QJsonObject>
-#include <QJsonValue>
 
 namespace server {
 
@@ -22,7 +20,7 @@ public:
     qsizetype indexOf(const QString &field) const;  // -1 when the delta lacks it
 
     RowValues values(const frame::Row &row) const;
-    QJsonObject storedJson(const frame::Row &row) const;
+    AuditRecord storedRecord(const frame::Row &row) const;  // the stored fields
 
 private:
     [[noreturn]] void refuse(const QString &why) const;
@@ -33,7 +31,6 @@ private:
     QList<const ColumnSpec *> m_columns;
 };
 
-QJsonValue jsonCell(const QVariant &cell, frame::FieldType type);
 QString cellText(const QVariant &cell, frame::FieldType type);
 bool sameCell(const QVariant &a, const QVariant &b, frame::FieldType type);  // NULL-safe
 

@@ -80,7 +80,7 @@ private:
             m_table.table, columns.join(u", "_s),
             QStringList(columns.size(), u"?"_s).join(u", "_s));
         m_ctx.db.defer(sql, binds);
-        writeAudit(m_ctx, m_table.table, keyJson(row), 'I', {}, m_layout.storedJson(row));
+        writeAudit(m_ctx, m_table.table, keyRecord(row), 'I', {}, m_layout.storedRecord(row));
         return returnedKey(row);
     }
 
@@ -114,8 +114,8 @@ private:
         const QString sql =
             u"UPDATE %1 SET %2 WHERE %3"_s.arg(m_table.table, sets.join(u", "_s), where(oldRow));
         m_ctx.db.defer(sql, binds + keyBinds(oldRow), changedOneRow);
-        writeAudit(m_ctx, m_table.table, keyJson(newRow), 'U', m_layout.storedJson(oldRow),
-                   m_layout.storedJson(newRow));
+        writeAudit(m_ctx, m_table.table, keyRecord(newRow), 'U', m_layout.storedRecord(oldRow),
+                   m_layout.storedRecord(newRow));
         return returnedKey(newRow);
     }
 
@@ -124,7 +124,7 @@ private:
         lockUnchanged(oldRow);
         const QString sql = u"DELETE FROM %1 WHERE %2"_s.arg(m_table.table, where(oldRow));
         m_ctx.db.defer(sql, keyBinds(oldRow), changedOneRow);
-        writeAudit(m_ctx, m_table.table, keyJson(oldRow), 'D', m_layout.storedJson(oldRow), {});
+        writeAudit(m_ctx, m_table.table, keyRecord(oldRow), 'D', m_layout.storedRecord(oldRow), {});
     }
 
     static void changedOneRow(sql::Rows &result)
@@ -191,12 +191,12 @@ private:
         return binds;
     }
 
-    QJsonObject keyJson(const frame::Row &row) const
+    AuditRecord keyRecord(const frame::Row &row) const
     {
-        QJsonObject key;
+        AuditRecord key;
         for (const QString &field : m_table.keyFields) {
             const qsizetype i = m_layout.indexOf(field);
-            key.insert(m_layout.column(i).field, jsonCell(row.at(i), m_layout.column(i).type));
+            key.add(m_layout.column(i).field, row.at(i), m_layout.column(i).type);
         }
         return key;
     }

@@ -3,8 +3,6 @@
 #include "server/delta/AuditLog.h"
 #include "server/rpc/MethodContext.h"
 
-#include <QJsonObject>
-
 namespace server {
 
 void deactivateChangedRule(MethodContext &ctx, const QString &ruleCode)
@@ -15,10 +13,14 @@ void deactivateChangedRule(MethodContext &ctx, const QString &ruleCode)
                    {ruleCode});
     if (q.rowsAffected() <= 0)
         return;
-    const QJsonObject key{{QStringLiteral("CDREGRAFISC"), ruleCode}};
-    writeAudit(ctx, QStringLiteral("REGRAFISCAL"), key, 'U',
-               {{QStringLiteral("IDATIVREGRAFISC"), QStringLiteral("S")}},
-               {{QStringLiteral("IDATIVREGRAFISC"), QStringLiteral("N")}});
+    const auto record = [](const char *field, const QString &value) {
+        AuditRecord r;
+        r.add(QLatin1String(field), value, frame::FieldType::String);
+        return r;
+    };
+    writeAudit(ctx, QStringLiteral("REGRAFISCAL"), record("CDREGRAFISC", ruleCode), 'U',
+               record("IDATIVREGRAFISC", QStringLiteral("S")),
+               record("IDATIVREGRAFISC", QStringLiteral("N")));
 }
 
 }  // namespace server
