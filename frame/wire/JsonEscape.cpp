@@ -36,28 +36,20 @@ char *writeEscapedAscii(char *out, char16_t c)
     return out;
 }
 
-void appendEscapedAscii(QByteArray &out, char16_t c)
+char *writeCodePoint(char *out, char32_t cp)
 {
-    char escaped[6];
-    out.append(escaped, writeEscapedAscii(escaped, c) - escaped);
-}
-
-void appendCodePoint(QByteArray &out, char32_t cp)
-{
-    char bytes[4];
-    int n = 0;
     if (cp < 0x800) {
-        bytes[n++] = char(0xC0 | (cp >> 6));
+        *out++ = char(0xC0 | (cp >> 6));
     } else if (cp < 0x10000) {
-        bytes[n++] = char(0xE0 | (cp >> 12));
-        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = char(0xE0 | (cp >> 12));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
     } else {
-        bytes[n++] = char(0xF0 | (cp >> 18));
-        bytes[n++] = char(0x80 | ((cp >> 12) & 0x3F));
-        bytes[n++] = char(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = char(0xF0 | (cp >> 18));
+        *out++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = char(0x80 | ((cp >> 6) & 0x3F));
     }
-    bytes[n++] = char(0x80 | (cp & 0x3F));
-    out.append(bytes, n);
+    *out++ = char(0x80 | (cp & 0x3F));
+    return out;
 }
 
 }  // namespace frame::json

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QByteArray>
 #include <QByteArrayView>
 
-// The pieces of a JSON string the writer appends: an escaped ASCII character and the UTF-8
-// form of a code point.
+// The pieces of a JSON string, written at a pointer into room the caller has made: an ASCII
+// character (escaped where JSON needs it), the UTF-8 form of a code point, a UTF-8 text.
 namespace frame::json {
 
-// '"', '\\' and the control characters escaped; any other ASCII character as it is. The
-// first writes at out (room for 6 bytes) and returns the end.
+// '"', '\\' and the control characters escaped, any other ASCII character as it is (room
+// for 6 bytes); each returns the end of what it wrote.
 char *writeEscapedAscii(char *out, char16_t c);
-void appendEscapedAscii(QByteArray &out, char16_t c);
-void appendCodePoint(QByteArray &out, char32_t cp);  // cp >= 0x80
+char *writeCodePoint(char *out, char32_t cp);  // cp >= 0x80; room for 4 bytes
 
 // The inside of a JSON string (no quotes) for a UTF-8 text cut to maxLength UTF-16 units
 // (0: no cut): the bytes a QString of the text, cut with left(), would give. out must have

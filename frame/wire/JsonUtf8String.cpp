@@ -103,10 +103,7 @@ char *writeUtf8Text(char *out, QByteArrayView utf8, qsizetype maxLength)
         const int need = cp >= 0x10000 ? 2 : 1;
         if (units + need > limit) {
             // The cut falls between the halves of a pair; a lone half has no UTF-8 form.
-            out = copy(out, run, p);
-            for (const char c : {'\xEF', '\xBF', '\xBD'})  // U+FFFD
-                *out++ = c;
-            return out;
+            return writeCodePoint(copy(out, run, p), 0xFFFD);
         }
         units += need;
         p += length;

@@ -5,6 +5,7 @@
 #include "frame/wire/JsonEscape.h"
 #include "frame/wire/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace frame {
@@ -29,22 +30,32 @@ const char *typeName(FieldType type)
 void JsonWriter::writeString(QStringView text)
 {
     m_out.append('"');
+    // Room for the worst case of a chunk (every unit escaped as \u00XX), written through a
+    // pointer; chunks keep the room small for a long text.
+    constexpr qsizetype kChunk = 4096;
     const char16_t *p = text.utf16();
-    const char16_t *end = p + text.size();
+    const char16_t *const end = p + text.size();
     while (p < end) {
-        const char16_t c = *p++;
-        if (c < 0x80) {
-            if (c >= 0x20 && c != u'"' && c != u'\\')
-                m_out.append(char(c));
+        const char16_t *chunkEnd = p + std::min<qsizetype>(kChunk, end - p);
+        if (chunkEnd < end && QChar::isHighSurrogate(chunkEnd[-1]))
+            ++chunkEnd;  // a pair stays in one chunk
+        const qsizetype start = m_out.size();
+        m_out.resize(start + 6 * (chunkEnd - p));
+        char *out = m_out.data() + start;
+        while (p < chunkEnd) {
+            const char16_t c = *p++;
+            if (c >= 0x20 && c < 0x80 && c != u'"' && c != u'\\')
+                *out++ = char(c);
+            else if (c < 0x80)
+                out = json::writeEscapedAscii(out, c);
+            else if (QChar::isHighSurrogate(c) && p < chunkEnd && QChar::isLowSurrogate(*p))
+                out = json::writeCodePoint(out, QChar::surrogateToUcs4(c, *p++));
+            else if (QChar::isSurrogate(c))
+                out = json::writeCodePoint(out, 0xFFFD);  // a lone half of a pair has no UTF-8
             else
-                json::appendEscapedAscii(m_out, c);
-        } else if (QChar::isHighSurrogate(c) && p < end && QChar::isLowSurrogate(*p)) {
-            json::appendCodePoint(m_out, QChar::surrogateToUcs4(c, *p++));
-        } else if (QChar::isSurrogate(c)) {
-            json::appendCodePoint(m_out, 0xFFFD);  // a lone half of a pair has no UTF-8 form
-        } else {
-            json::appendCodePoint(m_out, c);
+                out = json::writeCodePoint(out, c);
         }
+        m_out.truncate(out - m_out.constData());
     }
     m_out.append('"');
 }

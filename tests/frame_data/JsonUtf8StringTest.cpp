@@ -85,4 +85,19 @@ TEST(JsonUtf8StringTest, SpecialCharactersAtEveryPlaceOfALongRun)
     }
 }
 
+// A long text goes out in chunks; a pair that straddles the end of a chunk stays whole.
+TEST(JsonUtf8StringTest, LongTextsKeepTheirPairsWhole)
+{
+    for (const qsizetype before : {4094, 4095, 4096, 8191}) {
+        SCOPED_TRACE(before);
+        const QString text = QString(before, u'a') + QStringLiteral("😀") + QString(5000, u'b') +
+                             QStringLiteral("\"\\\n") + QChar(0xD800);
+        frame::JsonWriter out;
+        out.writeString(text);
+        const QByteArray expected = '"' + QByteArray(before, 'a') + "😀" + QByteArray(5000, 'b') +
+                                    "\\\"\\\\\\n\xEF\xBF\xBD\"";
+        EXPECT_EQ(out.take(), expected);
+    }
+}
+
 }  // namespace
