@@ -35,16 +35,41 @@ sql::Param localNow()
 
 }  // namespace
 
+AuditBatch::AuditBatch(MethodContext &ctx) : m_ctx(ctx) {}
+
+AuditBatch::~AuditBatch() = default;
+
+void AuditBatch::add(const QString &table, const AuditRecord &key, char op,
+                     const AuditRecord &oldRow, const AuditRecord &newRow)
+{
+    // The key and user columns are bounded; a longer text is cut rather than failing the save.
+    m_params << localNow() << table << jsonText(key, 200) << QString(QLatin1Char(op))
+             << jsonText(oldRow) << jsonText(newRow) << m_ctx.caller.left(60);
+    if (++m_rows == kRows)
+        write();
+}
+
+void AuditBatch::write()
+{
+    if (m_rows == 0)
+        return;
+    // IDAUDITLOG is the table's own automatic key; it numbers the rows in VALUES order.
+    QString sql =
+        u"INSERT INTO AUDITLOG (DTREGISTRO, NMTABELA, DSCHAVE, IDOPERACAO, "
+        u"DSVALORANTIGO, DSVALORNOVO, NMUSUARIO) VALUES "_s;
+    for (int row = 0; row < m_rows; ++row)
+        sql += row == 0 ? u"(?, ?, ?, ?, ?, ?, ?)"_s : u", (?, ?, ?, ?, ?, ?, ?)"_s;
+    m_ctx.db.defer(sql, m_params);
+    m_params.clear();
+    m_rows = 0;
+}
+
 void writeAudit(MethodContext &ctx, const QString &table, const AuditRecord &key, char op,
                 const AuditRecord &oldRow, const AuditRecord &newRow)
 {
-    // IDAUDITLOG is the table's own automatic key.
-    static const QString sql =
-        u"INSERT INTO AUDITLOG (DTREGISTRO, NMTABELA, DSCHAVE, IDOPERACAO, DSVALORANTIGO, "
-        u"DSVALORNOVO, NMUSUARIO) VALUES (?, ?, ?, ?, ?, ?, ?)"_s;
-    // The key and user columns are bounded; a longer text is cut rather than failing the save.
-    ctx.db.defer(sql, {localNow(), table, jsonText(key, 200), QString(QLatin1Char(op)),
-                       jsonText(oldRow), jsonText(newRow), ctx.caller.left(60)});
+    AuditBatch one(ctx);
+    one.add(table, key, op, oldRow, newRow);
+    one.write();
 }
 
 }  // namespace server

@@ -21,7 +21,7 @@ class Applier final
 {
 public:
     Applier(MethodContext &ctx, const TableSpec &table, const frame::DeltaPacket &delta)
-        : m_ctx(ctx), m_table(table), m_layout(ctx.method, table, delta)
+        : m_ctx(ctx), m_table(table), m_layout(ctx.method, table, delta), m_audit(ctx)
     {
         checkSpec();
     }
@@ -44,6 +44,7 @@ public:
                     break;
             }
         }
+        m_audit.write();
         m_ctx.db.flush();
         return returned;
     }
@@ -80,7 +81,7 @@ private:
             m_table.table, columns.join(u", "_s),
             QStringList(columns.size(), u"?"_s).join(u", "_s));
         m_ctx.db.defer(sql, binds);
-        writeAudit(m_ctx, m_table.table, keyRecord(row), 'I', {}, m_layout.storedRecord(row));
+        m_audit.add(m_table.table, keyRecord(row), 'I', {}, m_layout.storedRecord(row));
         return returnedKey(row);
     }
 
@@ -114,8 +115,8 @@ private:
         const QString sql =
             u"UPDATE %1 SET %2 WHERE %3"_s.arg(m_table.table, sets.join(u", "_s), where(oldRow));
         m_ctx.db.defer(sql, binds + keyBinds(oldRow), changedOneRow);
-        writeAudit(m_ctx, m_table.table, keyRecord(newRow), 'U', m_layout.storedRecord(oldRow),
-                   m_layout.storedRecord(newRow));
+        m_audit.add(m_table.table, keyRecord(newRow), 'U', m_layout.storedRecord(oldRow),
+                    m_layout.storedRecord(newRow));
         return returnedKey(newRow);
     }
 
@@ -124,7 +125,7 @@ private:
         lockUnchanged(oldRow);
         const QString sql = u"DELETE FROM %1 WHERE %2"_s.arg(m_table.table, where(oldRow));
         m_ctx.db.defer(sql, keyBinds(oldRow), changedOneRow);
-        writeAudit(m_ctx, m_table.table, keyRecord(oldRow), 'D', m_layout.storedRecord(oldRow), {});
+        m_audit.add(m_table.table, keyRecord(oldRow), 'D', m_layout.storedRecord(oldRow), {});
     }
 
     static void changedOneRow(sql::Rows &result)
@@ -215,6 +216,7 @@ private:
     const TableSpec &m_table;
     DeltaLayout m_layout;
     RowValues m_generated;  // the last inserted row by field, with its assigned keys
+    AuditBatch m_audit;
 };
 
 }  // namespace
