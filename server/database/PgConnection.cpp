@@ -101,7 +101,7 @@ QByteArray PgConnection::nameFor(const QByteArray &sql, bool inPipeline)
     if (inPipeline) {
         if (PQsendPrepare(m_conn, name.constData(), numbered.constData(), count, nullptr) != 1)
             fail(sql, nullptr);
-        m_pending.push_back({sql, {}, true});
+        m_pending.push_back({sql, {}, Pending::Kind::Prepare});
     } else {
         PGresult *result =
             PQprepare(m_conn, name.constData(), numbered.constData(), count, nullptr);
@@ -116,18 +116,22 @@ Rows PgConnection::run(QStringView sql, const Params &params)
 {
     const QByteArray text = sql.toUtf8();
     if (m_inPipeline) {
-        // Behind the deferred ones, in the same round trip.
+        // Behind what was sent before it (a BEGIN, deferred statements), in one round trip.
         std::optional<Rows> rows;
         send(text, params, [&rows](Rows &result) { rows.emplace(std::move(result)); });
         flush();
+        if (!rows)
+            throw DatabaseError(connectionText(m_conn));
         return std::move(*rows);
     }
     const QByteArray name = nameFor(text, false);
     const ParamTexts values(text, params);
     PGresult *result = PQexecPrepared(m_conn, name.constData(), values.count(), values.values(),
                                       nullptr, nullptr, 0);
-    if (!result || !succeeded(result))
+    if (!result || !succeeded(result)) {
+        m_failed = true;
         fail(text, result);
+    }
     return Rows(std::make_unique<PgRows>(result), text);
 }
 
@@ -145,14 +149,24 @@ void PgConnection::execute(QStringView sql)
     simple(sql.toUtf8().constData());
 }
 
-void PgConnection::begin(bool)
+void PgConnection::begin(bool write)
 {
-    flush();
-    simple("BEGIN");
+    // Sent with the first statement: a dropped connection shows there (see RpcHandler).
+    sendSimple("BEGIN", false);
+    m_writing = write;
+    m_failed = false;
 }
 
 void PgConnection::commit()
 {
+    if (!m_writing) {
+        // Nothing to keep: the answer is read with the next request's first statement.
+        if (m_failed)
+            throw DatabaseError(u"COMMIT: a transação tinha falhado e foi desfeita"_s);
+        sendSimple("COMMIT", true);
+        sync();
+        return;
+    }
     flush();  // a failed check must stop the COMMIT, so it never rides in the same batch
     PGresult *result = PQexec(m_conn, "COMMIT");
     if (!result || !succeeded(result))
@@ -166,17 +180,13 @@ void PgConnection::commit()
 
 void PgConnection::rollback() noexcept
 {
-    m_skipChecks = true;  // their callers are gone: only the answers are read
-    try {
-        flush();
-    } catch (...) {
-        // The batch's failure was already reported; what matters now is ending the transaction.
-    }
-    m_skipChecks = false;
     if (isBroken())
-        return;
+        return;  // the server ended the transaction when it lost the connection
     try {
-        simple("ROLLBACK");
+        for (Pending &pending : m_pending)
+            pending.check = {};  // their callers are gone: only the answers are read
+        sendSimple("ROLLBACK", true);
+        sync();
     } catch (...) {
         // Closing the connection ends the transaction too.
     }

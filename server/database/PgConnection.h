@@ -25,7 +25,9 @@ struct PgSettings
 
 // A connection to PostgreSQL through libpq. Values travel apart from the SQL text (text
 // parameters, never spliced in); each SQL text is prepared once under a name of its own.
-// Deferred statements go out in pipeline mode, many per round trip.
+// Deferred statements go out in pipeline mode, many per round trip, and so do BEGIN (with
+// the first statement) and the end of a read-only transaction (its answer is read with
+// the next request's first one): a simple read costs one round trip.
 class PgConnection final : public Connection
 {
 public:
@@ -45,17 +47,26 @@ public:
     void setBusyTimeout(std::chrono::milliseconds) override {}
 
 private:
-    // A statement sent in the pipeline whose result is still to be read.
+    // What was sent in the pipeline and whose answer is still to be read.
     struct Pending
     {
+        enum class Kind {
+            Statement,
+            Prepare,  // the Parse of a new statement: forgotten when it fails
+            Sync,     // the end of a batch
+        };
         QByteArray sql;
         RowCheck check;
-        bool prepare = false;  // the Parse of a new statement: no check, forgotten on failure
+        Kind kind = Kind::Statement;
+        bool quiet = false;  // its failure is nobody's: the end of a finished read, a rollback
     };
 
     explicit PgConnection(pg_conn *conn) : m_conn(conn) {}
     QByteArray nameFor(const QByteArray &sql, bool inPipeline);  // prepares a new text
+    void enterPipeline(const QByteArray &sql);
     void send(const QByteArray &sql, const Params &params, RowCheck check);
+    void sendSimple(const char *sql, bool quiet);  // BEGIN, COMMIT, ROLLBACK
+    void sync();
     void readPending(Pending &pending, std::exception_ptr &failure);
     [[noreturn]] void fail(const QByteArray &sql, pg_result *result);
     void simple(const char *sql);
@@ -64,7 +75,9 @@ private:
     QHash<QByteArray, QByteArray> m_names;  // SQL text -> prepared statement name
     std::deque<Pending> m_pending;
     bool m_inPipeline = false;
-    bool m_skipChecks = false;
+    bool m_unsynced = false;  // statements sent since the last sync
+    bool m_writing = false;   // the open transaction writes
+    bool m_failed = false;    // a statement of the open transaction failed
     int m_lastName = 0;
 };
 

@@ -10,8 +10,6 @@
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 
-#include <optional>
-
 using namespace Qt::StringLiterals;
 
 namespace server {
@@ -24,22 +22,6 @@ RpcOutcome failed(const QByteArray &id, int code, const QString &message,
                   const QString &detail = {})
 {
     return {frame::rpc::writeError(id, code, message), {}, code, detail};
-}
-
-// BEGIN on a connection the database dropped (a restart, a network cut) fails before
-// anything ran: reopen the thread's connection once and try again.
-std::optional<sql::Transaction> begin(WorkerConnections &connections, sql::Connection *&db,
-                                      bool write)
-{
-    db = &connections.acquire();
-    try {
-        return std::optional<sql::Transaction>(std::in_place, *db, write);
-    } catch (const sql::DatabaseError &) {
-        db = nullptr;
-        connections.discard();
-        db = &connections.acquire();
-        return std::optional<sql::Transaction>(std::in_place, *db, write);
-    }
 }
 
 }  // namespace
@@ -77,12 +59,7 @@ RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
 {
     try {
         checkArgs(method, params);
-        sql::Connection *db = nullptr;
-        std::optional<sql::Transaction> tx = begin(m_connections, db, method.writes);
-        MethodContext ctx{*db, m_caller, method.name, std::move(params)};
-        const frame::Value result = method.impl(ctx);
-        tx->commit();
-        return {frame::rpc::writeResult(id, result), {}, 0, {}};
+        return {frame::rpc::writeResult(id, inTransaction(method, params)), {}, 0, {}};
     } catch (const MethodError &e) {
         return failed(id, e.code(), e.message(), e.logDetail());
     } catch (const frame::rpc::Error &e) {
@@ -96,6 +73,30 @@ RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
             id, -32603,
             u"O servidor falhou ao executar %1. Nenhuma alteração foi gravada."_s.arg(method.name),
             u"exceção não tratada"_s);
+    }
+}
+
+// A connection the database dropped (a restart, a network cut) is found out at its first
+// statement. The database has then undone the transaction, so the method runs once more on
+// a new connection, unless it writes and its COMMIT may have reached the database.
+frame::Value RpcHandler::inTransaction(const MethodSpec &method,
+                                       const frame::ValueList &params) const
+{
+    for (int attempt = 0;; ++attempt) {
+        sql::Connection &db = m_connections.acquire();
+        bool committing = false;
+        try {
+            sql::Transaction tx(db, method.writes);
+            MethodContext ctx{db, m_caller, method.name, params};
+            frame::Value result = method.impl(ctx);
+            committing = true;
+            tx.commit();
+            return result;
+        } catch (const sql::DatabaseError &) {
+            if (attempt > 0 || !db.isBroken() || (committing && method.writes))
+                throw;
+            m_connections.discard();
+        }
     }
 }
 

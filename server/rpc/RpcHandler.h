@@ -33,6 +33,7 @@ public:
 
 private:
     RpcOutcome run(const MethodSpec &method, const QByteArray &id, frame::ValueList params) const;
+    frame::Value inTransaction(const MethodSpec &method, const frame::ValueList &params) const;
 
     const MethodTable &m_table;
     WorkerConnections &m_connections;

@@ -15,12 +15,19 @@ namespace {
 
 QString selectOne(WorkerConnections &connections)
 {
-    try {
-        if (connections.acquire().run(u"SELECT 1"_s).next())
-            return {};
-        return u"o banco de dados não respondeu"_s;
-    } catch (const sql::DatabaseError &e) {
-        return e.detail();
+    for (int attempt = 0;; ++attempt) {
+        sql::Connection *db = nullptr;
+        try {
+            db = &connections.acquire();
+            if (db->run(u"SELECT 1"_s).next())
+                return {};
+            return u"o banco de dados não respondeu"_s;
+        } catch (const sql::DatabaseError &e) {
+            // A connection the database dropped is found out here: one more try on a new one.
+            if (attempt > 0 || !db || !db->isBroken())
+                return e.detail();
+            connections.discard();
+        }
     }
 }
 

@@ -144,3 +144,54 @@ TEST(AccessTest, ReconnectsAfterTheDatabaseDroppedTheConnection)
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> s_runs{0};
+
+// Methods that reach the database: a read, and a write (getPrxCdRegraFisc is a write).
+server::MethodTable queryingTable()
+{
+    server::MethodTable table;
+    table.implement(u"getParametros", [](server::MethodContext &ctx) {
+        ++s_runs;
+        sql::Rows rows = ctx.db.run(u"SELECT COUNT(*) FROM PARAMETROS"_s);
+        return Value(rows.next() ? rows.text(0) : QString());
+    });
+    table.implement(u"getPrxCdRegraFisc", [](server::MethodContext &ctx) {
+        ++s_runs;
+        ctx.db.run(u"UPDATE PARAMETROS SET DTATUAL = NULL"_s);
+        return Value(u"gravado"_s);
+    });
+    return table;
+}
+
+// A dropped connection is found out at a method's first statement: the method runs once
+// more on a new connection and the caller sees only its answer.
+TEST(AccessTest, AMethodFindingItsConnectionDroppedRunsAgainOnANewOne)
+{
+    std::unique_ptr<testsupport::TestDatabase> db;
+    FISCAL_OPEN_TEST_DATABASE(db, testsupport::Backend::PostgreSQL);
+    testsupport::InProcessServer server(db->url(), queryingTable(), {.workers = 1});
+    testsupport::RawClient client(server.port());
+    struct Case
+    {
+        const char *method;
+        const char *answer;
+    };
+    for (const Case &c : {Case{"getParametros", "1"}, Case{"getPrxCdRegraFisc", "gravado"}}) {
+        SCOPED_TRACE(c.method);
+        ASSERT_TRUE(client.call(QLatin1String(c.method)).ok);
+        sql::Rows kill = db->direct().run(
+            u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+            u"WHERE datname = current_database() AND pid <> pg_backend_pid()"_s);
+        ASSERT_TRUE(kill.next());
+        const int before = s_runs;
+        const frame::rpc::Reply reply = client.call(QLatin1String(c.method));
+        EXPECT_TRUE(reply.ok) << reply.message.toStdString();
+        EXPECT_EQ(reply.result, Value(QLatin1String(c.answer)));
+        EXPECT_EQ(s_runs, before + 2);  // the first run met the dropped connection
+    }
+}
+
+}  // namespace
