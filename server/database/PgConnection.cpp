@@ -86,6 +86,7 @@ bool PgConnection::isBroken() const
 
 [[noreturn]] void PgConnection::fail(const QByteArray &sql, PGresult *result)
 {
+    m_failed = true;
     const DatabaseError error = errorOf(sql, result, m_conn);
     PQclear(result);
     throw error;
@@ -128,10 +129,8 @@ Rows PgConnection::run(QStringView sql, const Params &params)
     const ParamTexts values(text, params);
     PGresult *result = PQexecPrepared(m_conn, name.constData(), values.count(), values.values(),
                                       nullptr, nullptr, 0);
-    if (!result || !succeeded(result)) {
-        m_failed = true;
+    if (!result || !succeeded(result))
         fail(text, result);
-    }
     return Rows(std::make_unique<PgRows>(result), text);
 }
 
@@ -159,15 +158,18 @@ void PgConnection::begin(bool write)
 
 void PgConnection::commit()
 {
+    // Deferred statements are answered first: their checks must pass before anything
+    // commits (so a COMMIT never rides in their batch).
+    if (m_deferredUnanswered || m_writing)
+        flush();
+    if (m_failed)
+        throw DatabaseError(u"COMMIT: a transação tinha falhado e foi desfeita"_s);
     if (!m_writing) {
-        // Nothing to keep: the answer is read with the next request's first statement.
-        if (m_failed)
-            throw DatabaseError(u"COMMIT: a transação tinha falhado e foi desfeita"_s);
+        // Nothing to keep: its answer is read with the next request's first statement.
         sendSimple("COMMIT", true);
         sync();
         return;
     }
-    flush();  // a failed check must stop the COMMIT, so it never rides in the same batch
     PGresult *result = PQexec(m_conn, "COMMIT");
     if (!result || !succeeded(result))
         fail(QByteArrayLiteral("COMMIT"), result);
@@ -183,8 +185,13 @@ void PgConnection::rollback() noexcept
     if (isBroken())
         return;  // the server ended the transaction when it lost the connection
     try {
-        for (Pending &pending : m_pending)
+        for (Pending &pending : m_pending) {
             pending.check = {};  // their callers are gone: only the answers are read
+            pending.quiet = true;
+        }
+        // A batch of its own: one a failure has aborted would skip the ROLLBACK too.
+        if (m_unsynced)
+            sync();
         sendSimple("ROLLBACK", true);
         sync();
     } catch (...) {

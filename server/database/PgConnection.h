@@ -75,9 +75,10 @@ private:
     QHash<QByteArray, QByteArray> m_names;  // SQL text -> prepared statement name
     std::deque<Pending> m_pending;
     bool m_inPipeline = false;
-    bool m_unsynced = false;  // statements sent since the last sync
-    bool m_writing = false;   // the open transaction writes
-    bool m_failed = false;    // a statement of the open transaction failed
+    bool m_unsynced = false;            // something sent since the last sync
+    bool m_deferredUnanswered = false;  // a statement sent since the last flush
+    bool m_writing = false;             // the open transaction writes
+    bool m_failed = false;              // a statement of the open transaction failed
     int m_lastName = 0;
 };
 

@@ -35,6 +35,7 @@ void PgConnection::send(const QByteArray &sql, const Params &params, RowCheck ch
         fail(sql, nullptr);
     m_pending.push_back({sql, std::move(check)});
     m_unsynced = true;
+    m_deferredUnanswered = true;
 }
 
 void PgConnection::sendSimple(const char *sql, bool quiet)
@@ -119,6 +120,7 @@ void PgConnection::flush()
     m_pending.clear();
     PQexitPipelineMode(m_conn);
     m_inPipeline = false;
+    m_deferredUnanswered = false;
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -187,6 +187,28 @@ TEST_P(ConnectionTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(rows(), 1);
 }
 
+// A read that goes on after one of its statements failed (the failure caught) ends as the
+// product ends it: PostgreSQL has undone the transaction and says so at the commit.
+TEST_P(ConnectionTest, AReadWithAFailedStatementEndsAsTheProductEndsIt)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        bool committed = false;
+        try {
+            sql::Transaction tx(db());
+            EXPECT_THROW(db().run(u"SELECT X FROM NAO_EXISTE"_s), sql::DatabaseError);
+            tx.commit();
+            committed = true;
+        } catch (const sql::DatabaseError &) {
+        }
+        EXPECT_EQ(committed, db().product() == sql::Product::SQLite);
+        // The next transaction starts clean.
+        sql::Transaction tx(db());
+        EXPECT_EQ(value(u"SELECT COUNT(*) FROM T"_s).toInt(), 0);
+        tx.commit();
+    }
+}
+
 TEST_P(ConnectionTest, EachConnectionKnowsItsProduct)
 {
     EXPECT_EQ(db().product(), GetParam() == testsupport::Backend::SQLite

@@ -135,6 +135,29 @@ TEST_P(DeferredTest, ChecksReadTheRowsOfTheirStatement)
     EXPECT_EQ(seen, u"v7"_s);
 }
 
+// A request that fails before its deferred statements were answered leaves their answers
+// to be read later; none of them (failures included) reaches the next transaction.
+TEST_P(DeferredTest, WhatARollbackLeftUnreadStaysOutOfTheNextTransaction)
+{
+    {
+        sql::Transaction tx(db(), true);
+        deferInsert(1);
+        tx.commit();
+    }
+    try {
+        sql::Transaction tx(db(), true);
+        deferInsert(2);
+        deferInsert(1);  // fails, on PostgreSQL once it is answered
+        throw std::runtime_error("recusado");
+    } catch (const std::exception &) {
+    }
+    sql::Transaction tx(db(), true);
+    EXPECT_EQ(value(u"SELECT COUNT(*) FROM T"_s).toInt(), 1);
+    deferInsert(3);
+    tx.commit();
+    EXPECT_EQ(rows(), 2);
+}
+
 INSTANTIATE_FOR_BACKENDS(DeferredTest);
 
 }  // namespace
