@@ -54,6 +54,8 @@ void buildRecordSets(TfrmParamFiscCent &f)
         f.*row.member = makeSet(f, row.name);
         frame::declareFields(*(f.*row.member), row.fields);
     }
+    // Codes are digits: the cell takes no other character.
+    f.cdsRegra->fieldByName(u"CDREGRAFISC")->setEditMask(QStringLiteral("9999999999;0; "));
     frame::DateMask(*f.cdsRegra->fieldByName(u"DTVALREGRAFISC"));
     f.cdsImposto->fieldByName(u"CDIMPOSTO")->setEditMask(QStringLiteral("99;0; "));
     errorlist::declareErrorList(*f.cdsConsultaErroRegraFiscal, f.msgPadrao);
