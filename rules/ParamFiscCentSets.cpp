@@ -57,10 +57,11 @@ constexpr FieldRow kItAgrupImpostos[] = {{u"CDGRUPIMPOSTO", S, 10}, {u"CDIMPOSTO
 
 constexpr FieldRow kCadastroCFOP[] = {{u"CDCFOPPADRAO", S, 10, u"Código"}};
 
-// The CST parameters of all taxes; the search list of one tax lacks the last field.
+// The CST parameters of all taxes; the search list of one tax lacks the last field. The
+// CSOSN codes of the Simples Nacional have three characters.
 constexpr FieldRow kParamCST[] = {
     {u"CDIMPOSTO", S, 2, nullptr, nullptr, true},
-    {u"CDSITUTRIB", S, 2, u"Código"},
+    {u"CDSITUTRIB", S, 3, u"Código"},
     {u"DSSITUTRIB", S, 255, u"Descrição"},
     {u"IDUTICDFISCAL3", S, 1, nullptr, nullptr, true},
     {u"IDUTICDFISCAL2", S, 1, nullptr, nullptr, true},
