@@ -22,8 +22,13 @@ namespace taxdetail {
 // its owner's current row (the current tax, or the current rule), keeps the comparison
 // copy, marks the level's key fields, and runs the toolbar's actions the level's way.
 //
-// What the level does with a record grows here, in this order: code tables, column
-// validators, the overlap scan, the before-post chain, the saves and the grid keys.
+// What the level does with a record belongs here too, each piece parameterised by the
+// descriptor rather than copied per level: the code tables of its coded fields (field
+// conversions set up with the layout), the column validators its grid's column exits
+// run, the overlap scan against the comparison copy, the before-post chain (the order of
+// its steps is a list in the descriptor), the after-post and after-delete saves (the
+// descriptor's save methods) and the grid's keys. Each grows in a file of its own that
+// the controller calls; the differences between levels stay data.
 class LevelController final : public frame::ListAreaController
 {
     Q_OBJECT
