@@ -5,6 +5,8 @@
 
 #include <QAction>
 
+#include <algorithm>
+
 namespace rules {
 
 LowerPages::LowerPages(frame::PageControl *outer, QList<LowerPage> pages)
@@ -69,12 +71,14 @@ bool LowerPages::anyEditingOn(const QWidget *page) const
 
 void LowerPages::Controle_Pagina(bool rulesEditing, bool noRules) const
 {
-    const auto editedElsewhere = [this](const LowerPage &page) {
-        for (const LowerPage &p : m_pages) {
-            if (p.area && !isOn(p, page.page) && p.area->state().editing)
-                return true;
-        }
-        return false;
+    QList<const LowerPage *> edited;
+    for (const LowerPage &p : m_pages) {
+        if (p.area && p.area->state().editing)
+            edited << &p;
+    }
+    const auto editedElsewhere = [&](const LowerPage &page) {
+        return std::any_of(edited.cbegin(), edited.cend(),
+                           [&](const LowerPage *list) { return !isOn(*list, page.page); });
     };
     // Outer pages first: a sub-page reads its page's new state.
     for (const bool outer : {true, false}) {
