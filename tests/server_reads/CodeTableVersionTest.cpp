@@ -6,6 +6,11 @@
 
 #include <QSqlQuery>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 // getImpostoGeral's code tables (elements 4 to 7) come from the server's memory; with the
 // version the caller holds as a fifth argument they are left out while that version is
 // current, and sent again, with a new version, once any writer changed one of them.
@@ -202,6 +207,42 @@ TEST_P(CodeTableVersionTest, TwoServersOnOneDatabaseBothSeeTheChange)
         EXPECT_NE(versionOf(answer), version);
         EXPECT_EQ(packetAt(answer, 5).rows.size(), cest);
     }
+}
+
+// Callers on several workers while another program adds CEST codes: whether an answer
+// brings the tables or says the caller's are current, the caller then holds every code
+// committed before its call began.
+TEST_P(CodeTableVersionTest, ConcurrentCallersNeverKeepOldTables)
+{
+    const qsizetype base = count(u"CEST"_s);
+    std::atomic<int> committed{0};
+    const auto caller = [&] {
+        testsupport::RawClient own(port());
+        QString held;
+        qsizetype heldRows = -1;
+        for (int call = 0; call < 30; ++call) {
+            const int before = committed.load();
+            const frame::ValueList answer = general(own, held);
+            if (!tablesLeftOut(answer)) {
+                heldRows = packetAt(answer, 5).rows.size();
+                held = versionOf(answer);
+            }
+            EXPECT_EQ(versionOf(answer), held);
+            EXPECT_GE(heldRows, base + before);
+        }
+    };
+    std::vector<std::thread> callers;
+    for (int i = 0; i < 4; ++i)
+        callers.emplace_back(caller);
+    for (int i = 0; i < 5; ++i) {
+        sql(u"INSERT INTO CEST (CDCEST, DSCEST) VALUES (?, 'Concorrente')"_s,
+            {u"999990%1"_s.arg(i)});
+        committed.store(i + 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (std::thread &t : callers)
+        t.join();
+    EXPECT_EQ(packetAt(general(QString()), 5).rows.size(), base + 5);
 }
 
 // A database whose counter row is gone still answers right: the tables always come.
