@@ -133,11 +133,12 @@ void BM_TaxMoveServer(benchmark::State &state)
     server::registerMethods(table);
     server::WorkerConnections connections(database().url());
     const server::RpcHandler handler(table, connections, u"bench"_s);
-    frame::ValueList withVersion = kTaxMove;
-    withVersion.append(frame::Value(currentVersion(handler)));
     const QByteArray wholeRequest = frame::rpc::writeRequest(2, u"getImpostoGeral"_s, kTaxMove);
-    const QByteArray currentRequest =
-        frame::rpc::writeRequest(3, u"getImpostoGeral"_s, withVersion);
+    const auto currentRequest = [&handler] {
+        frame::ValueList withVersion = kTaxMove;
+        withVersion.append(frame::Value(currentVersion(handler)));
+        return frame::rpc::writeRequest(3, u"getImpostoGeral"_s, withVersion);
+    };
 
     // Moving the counter between calls makes the server read the tables again, as every
     // call did before they were kept in memory.
@@ -157,7 +158,7 @@ void BM_TaxMoveServer(benchmark::State &state)
         moveCounter();
         handle(reread, wholeRequest);
         handle(whole, wholeRequest);
-        handle(current, currentRequest);
+        handle(current, currentRequest());  // the version the counter moved to
     }
     report(state, "server", {&reread, &whole, &current});
 }
