@@ -1,7 +1,7 @@
 // Loading a large tax-detail packet into a record set, against Qt's own JSON parser on the
 // same bytes, and the two lookups screens run on such a set.
-#include "frame/core/Json.h"
 #include "frame/core/RecordSet.h"
+#include "frame/wire/Json.h"
 
 #include <QJsonDocument>
 

@@ -52,7 +52,10 @@ const frame::DataPacket &packetAt(const Value &answer, int index, const frame::M
 
 TaxListController::TaxListController(const Parts &parts, RuleActivation &activation,
                                      QObject *parent)
-    : frame::ListAreaController(parts.list, parent), m_parts(parts), m_activation(activation)
+    : frame::ListAreaController(parts.list, parent),
+      m_parts(parts),
+      m_activation(activation),
+      m_codeTables(parts.codeTables)
 {
     TaxOrigin::fromCatalogue(*m_parts.messages).attachTo(*set().fieldByName(u"IDORIGEMPRODIMP"));
     RecordSet::Events &events = set().events();
@@ -204,7 +207,7 @@ void TaxListController::cdsImpostoAfterScroll()
         const Value answer = ServerCall::loadValue(
             *m_parts.net, method,
             {Value(text(taxes, u"CDREGRAFISC")), Value(text(taxes, u"CDIMPOSTO")), all(),
-             Value(text(taxes, u"IDORIGEMPRODIMP"))},
+             Value(text(taxes, u"IDORIGEMPRODIMP")), m_codeTables.versionArgument()},
             ServerCall::noBusy);
         if (answer.is(Value::Kind::String))
             frame::MensErro(answer.toString(), true);
@@ -225,14 +228,14 @@ void TaxListController::loadTaxDetails(const Value &answer)
 {
     const QString method = u"getImpostoGeral"_s;
     const int levels = int(m_parts.levels.size());
-    const int count = levels + int(m_parts.codeTables.size());
-    for (int i = 1; i <= count; ++i)
+    for (int i = 1; i <= levels; ++i)
         packetAt(answer, i, *m_parts.messages, method);
+    if (!m_codeTables.fits(answer))
+        frame::MensErro(m_parts.messages->Msg(u"Imposto_Resposta"_s).arg(method), true);
     const QList<Value> &items = answer.toArray();
     for (int i = 0; i < levels; ++i)
         m_parts.levels[i]->fill(items.at(1 + i).toPacket());
-    for (int i = levels; i < count; ++i)
-        m_parts.codeTables[i - levels]->loadPacket(items.at(1 + i).toPacket());
+    m_codeTables.take(answer);  // unchanged code tables stay as they are
 }
 
 void TaxListController::stateChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/widgets/ListAreaController.h"
+#include "taxdetail/CodeTableCache.h"
 
 #include <QString>
 
@@ -35,7 +36,7 @@ public:
         frame::RecordSet *vdImposto = nullptr;    // the tax check's answers
         frame::RecordSet *itAgrupImpostos = nullptr;
         frame::Query *taxLookup = nullptr;  // qryPesqImposto
-        // The code tables that come with a tax's details.
+        // The code tables that come with a tax's details, while their version moves.
         std::array<frame::RecordSet *, 4> codeTables = {};
         // The tax's detail levels: default, per NCM, per product.
         std::array<taxdetail::LevelController *, 3> levels = {};
@@ -66,7 +67,7 @@ private:
     void cdsImpostoBeforePost();
     void cdsImpostoAfterPost();  // also the after-delete step
     void cdsImpostoAfterScroll();
-    void loadTaxDetails(const frame::Value &answer);  // getImpostoGeral's elements 1 to 7
+    void loadTaxDetails(const frame::Value &answer);  // getImpostoGeral's elements 1 to 8
     void emptyTaxDetails();
     void reloadTaxListAt(const QString &tax, const QString &origin);
     // Puts the grid on `fieldName` and shows the catalogue text of `key` (abort).
@@ -74,7 +75,8 @@ private:
 
     Parts m_parts;
     RuleActivation &m_activation;
-    QString m_taxListRule;  // the rule the list was last loaded for
+    taxdetail::CodeTableCache m_codeTables;  // getImpostoGeral's 4 to 7
+    QString m_taxListRule;                   // the rule the list was last loaded for
     bool m_validatingTax = false;
     bool m_taxRowInserted = false;  // the post being saved is of a new tax row
 };

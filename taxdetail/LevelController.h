@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/core/Value.h"
 #include "frame/widgets/ListAreaController.h"
+#include "frame/wire/Value.h"
 #include "taxdetail/LevelDesc.h"
 
 #include <QString>

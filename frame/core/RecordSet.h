@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/core/Field.h"
-#include "frame/core/Packet.h"
+#include "frame/wire/Packet.h"
 
 #include <QList>
 #include <QObject>

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "frame/wire/Value.h"
+
+#include <simdjson.h>
+
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace frame {
+
+// Turns a parsed simdjson document into protocol values. One reader serves one document:
+// it shares one QString among equal short texts and one QDateTime among equal dates, since
+// packets repeat the same codes and flags on every row.
+class JsonReader
+{
+public:
+    Value readValue(simdjson::dom::element element);
+    DataPacket readPacket(simdjson::dom::element element);
+    DeltaPacket readDelta(simdjson::dom::element element);
+
+private:
+    Value readObject(simdjson::dom::object object);
+    Value readTaggedDate(simdjson::dom::element element);
+    Value readTaggedInt(simdjson::dom::element element);
+    QList<FieldDef> readFields(simdjson::dom::object object);
+    FieldDef readField(simdjson::dom::element element);
+    Row readRow(simdjson::dom::element element, const QList<FieldDef> &fields, qsizetype rowNo);
+    QVariant readCell(simdjson::dom::element element, const FieldDef &field, qsizetype rowNo);
+    QVariant readStringCell(std::string_view text, const FieldDef &field, qsizetype rowNo);
+    QVariant readDateCell(std::string_view text, const FieldDef &field, qsizetype rowNo);
+    const QString &text(std::string_view utf8);
+
+    // A direct-mapped cache, not a map: a clash only costs one more QString.
+    struct TextSlot
+    {
+        std::string_view key;
+        QString text;
+        bool used = false;
+    };
+    std::vector<TextSlot> m_texts;
+    std::unordered_map<std::string_view, QVariant> m_dates;
+    QString m_scratch;
+};
+
+// Parses bytes with a parser kept per thread; throws JsonError on malformed JSON.
+simdjson::dom::element parseJson(QByteArrayView json);
+
+[[noreturn]] void throwJsonError(const QString &message);
+QString textOfUtf8(std::string_view text);
+
+}  // namespace frame
