@@ -60,20 +60,32 @@ QStringList statements(const TableDef &t, Product product)
     return out;
 }
 
-void createVersionOne(QSqlDatabase &db)
+void createTables(QSqlDatabase &db, const QList<TableDef> &tables)
 {
     const Product product = productOf(db);
-    for (const TableDef &t : allTables()) {
+    for (const TableDef &t : tables) {
         for (const QString &sql : statements(t, product))
             run(db, sql);
     }
+}
+
+void createVersionOne(QSqlDatabase &db)
+{
+    createTables(db, referenceTables() + ruleTables() + registryTables());
     run(db, QStringLiteral("INSERT INTO PARAMETROS (CDPARAMETRO, DTATUAL) VALUES ('1', NULL)"));
+}
+
+// Version 2: access tokens per user.
+void addAccessTokens(QSqlDatabase &db)
+{
+    createTables(db, accessTables());
 }
 
 // Step n brings a database from version n - 1 to version n.
 const QList<std::function<void(QSqlDatabase &)>> &migrations()
 {
-    static const QList<std::function<void(QSqlDatabase &)>> steps{createVersionOne};
+    static const QList<std::function<void(QSqlDatabase &)>> steps{createVersionOne,
+                                                                  addAccessTokens};
     return steps;
 }
 

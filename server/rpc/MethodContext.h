@@ -14,7 +14,7 @@ namespace server {
 struct MethodContext
 {
     QSqlDatabase db;
-    QString caller;  // the name the access token stands for; written to the audit log
+    QString user;  // whose request this is, from its access token; written to the audit log
     QString method;
     frame::ValueList args;
 

@@ -64,7 +64,7 @@ TEST(ServerOptionsTest, PostgresUrlKeepsThePasswordOutOfEveryText)
     EXPECT_EQ(url.port, 6543);
     EXPECT_EQ(url.database, u"erp"_s);
     EXPECT_EQ(url.display(), u"postgresql://fiscal@db.local:6543/erp"_s);
-    EXPECT_EQ(parsed.options.caller, u"caixa"_s);
+    EXPECT_EQ(parsed.options.user, u"caixa"_s);
     EXPECT_EQ(parsed.options.port, 9000);
 
     // A refused address names the problem, not the secret.
