@@ -14,7 +14,7 @@
 
 #include <QPointer>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 using frame::Value;
 
 namespace {

@@ -5,7 +5,7 @@
 #include "rules/Cli_vtr80900.h"
 #include "rules/TfrmParamFiscCent.h"
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 
