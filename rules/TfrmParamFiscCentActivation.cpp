@@ -60,7 +60,7 @@ void TfrmParamFiscCent::btnAtivaRegraClick()
         *netParamFiscCent, *cdsConsultaErroRegraFiscal, QStringLiteral("getConsultaErroRegra"),
         {frame::Value(currentRuleCode(*cdsRegra))}, 6, msgPadrao.Msg(QStringLiteral("Validando")));
     if (!cdsConsultaErroRegraFiscal->isEmpty()) {
-        Cli_vtr80910::CriaErroRegraFiscal();
+        Cli_vtr80910::CriaErroRegraFiscal(*cdsConsultaErroRegraFiscal);
         return;
     }
     Cli_vtr80900::Unit &unit = Cli_vtr80900::unit();

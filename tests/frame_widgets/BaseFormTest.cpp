@@ -2,6 +2,7 @@
 #include "frame/core/MsgCodes.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
+#include "frame/widgets/FlowToolBar.h"
 #include "frame/widgets/PageControl.h"
 #include "frame/widgets/TfrmFiltroPadrao.h"
 #include "frame/widgets/TfrmPadraoGrid.h"
@@ -12,7 +13,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
