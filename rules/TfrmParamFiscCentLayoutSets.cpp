@@ -20,10 +20,11 @@ constexpr frame::FieldType DT = frame::FieldType::DateTime;
 
 constexpr FieldRow kCadastroCFOP[] = {{u"CDCFOPPADRAO", S, 10, u"Código"}};
 
-// The CST parameters of all taxes; the search list of one tax lacks the last field.
+// The CST parameters of all taxes; the search list of one tax has the same fields and shows
+// only code and description.
 constexpr FieldRow kParamCST[] = {
     {u"CDIMPOSTO", S, 2, nullptr, nullptr, true},
-    {u"CDSITUTRIB", S, 2, u"Código"},
+    {u"CDSITUTRIB", S, 3, u"Código"},
     {u"DSSITUTRIB", S, 255, u"Descrição"},
     {u"IDUTICDFISCAL3", S, 1, nullptr, nullptr, true},
     {u"IDUTICDFISCAL2", S, 1, nullptr, nullptr, true},
@@ -32,7 +33,6 @@ constexpr FieldRow kParamCST[] = {
     {u"IDUTITIPCREDITO", S, 1, nullptr, nullptr, true},
     {u"IDUTNATURECEITA", S, 1, u"Utiliza Natureza da Receita"},
 };
-constexpr std::span<const FieldRow> kPesqParamCST(kParamCST, std::size(kParamCST) - 1);
 
 constexpr FieldRow kAliquotaCSTNFe[] = {
     {u"CDIMPOSTO", S, 2}, {u"CDSITUTRIBNFE", S, 2}, {u"VRALIQUOTA", D}};
@@ -137,7 +137,8 @@ void buildRecordSets(TfrmParamFiscCent &f)
     f.cdsParametros->addField(QStringLiteral("DTATUAL"), DT);
     f.cdsCadastroCFOP = makeSet(f, "cdsCadastroCFOP", kCadastroCFOP);
     f.cdsParamCST = makeSet(f, "cdsParamCST", kParamCST);
-    f.cdsPesqParamCST = makeSet(f, "cdsPesqParamCST", kPesqParamCST);
+    f.cdsPesqParamCST = makeSet(f, "cdsPesqParamCST", kParamCST);
+    f.cdsPesqParamCST->fieldByName(u"IDUTNATURECEITA")->setVisible(false);
     f.cdsAliquotaCSTNFe = makeSet(f, "cdsAliquotaCSTNFe", kAliquotaCSTNFe);
     f.cdsClasFisc = makeSet(f, "cdsClasFisc", kClasFisc);
     f.cdsClasFiscLista = makeSet(f, "cdsClasFiscLista", kClasFiscLista);

@@ -102,9 +102,9 @@ void TfrmParamFiscCent::declareTaxFields()
     rules::TaxOrigin::fromCatalogue(msgPadrao).attachTo(
         *cdsImposto->fieldByName(u"IDORIGEMPRODIMP"));
 
-    declareStrings(
-        *cdsVdImposto,
-        {{u"CDIMPOSTO", 2}, {u"NMIMPOSTO", 30}, {u"CDREGRAFISC", 10}, {u"IDORIGEMPRODIMP", 1}});
+    // The same read fills both: the validation finds the tax's rows already in the rule.
+    for (const TaxField &row : kTaxFields)
+        cdsVdImposto->addField(QString::fromUtf16(row.name), FieldType::String, row.size);
     declareStrings(*cdsItAgrupImpostos, {{u"CDGRUPIMPOSTO", 10}, {u"CDIMPOSTO", 2}});
 }
 
