@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/Error.h"
+#include "db/ListVersion.h"
 #include "db/Sql.h"
 #include "db/TableDef.h"
 
@@ -75,17 +76,18 @@ void createVersionOne(QSqlDatabase &db)
     run(db, QStringLiteral("INSERT INTO PARAMETROS (CDPARAMETRO, DTATUAL) VALUES ('1', NULL)"));
 }
 
-// Version 2: access tokens per user.
+// Version 3: access tokens per user.
 void addAccessTokens(QSqlDatabase &db)
 {
     createTables(db, accessTables());
 }
 
-// Step n brings a database from version n - 1 to version n.
+// Step n brings a database from version n - 1 to version n: 2 adds the change counter of
+// the lists the server keeps in memory, 3 the access tokens.
 const QList<std::function<void(QSqlDatabase &)>> &migrations()
 {
-    static const QList<std::function<void(QSqlDatabase &)>> steps{createVersionOne,
-                                                                  addAccessTokens};
+    static const QList<std::function<void(QSqlDatabase &)>> steps{
+        createVersionOne, createListVersion, addAccessTokens};
     return steps;
 }
 

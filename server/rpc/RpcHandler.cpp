@@ -4,6 +4,7 @@
 #include "frame/wire/Rpc.h"
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
+#include "server/lists/ListCache.h"
 #include "server/rpc/ArgCheck.h"
 #include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
@@ -43,8 +44,10 @@ std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &d
 }  // namespace
 
 RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections)
-    : m_table(table), m_connections(connections)
+    : m_table(table), m_connections(connections), m_lists(std::make_unique<ListCache>())
 {}
+
+RpcHandler::~RpcHandler() = default;
 
 QString RpcHandler::accessDeniedText()
 {
@@ -82,7 +85,7 @@ RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id, frame
 {
     try {
         checkArgs(method, params);
-        MethodContext ctx{{}, user, method.name, std::move(params)};
+        MethodContext ctx{{}, user, method.name, std::move(params), m_lists.get()};
         std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
         if (stillAllowed && !stillAllowed(ctx.db)) {
             RpcOutcome denied = failed(id, kAccessDenied, accessDeniedText(), u"token revogado"_s);

@@ -8,9 +8,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace server {
 
+class ListCache;
 class MethodTable;
 struct MethodSpec;
 class WorkerConnections;
@@ -34,11 +36,13 @@ using AccessCheck = std::function<bool(QSqlDatabase &db)>;
 
 // Runs one JSON-RPC request: parses it, finds the method, checks the arguments, runs the
 // method in a transaction of the calling worker's connection and commits it. Every error
-// becomes a protocol error here and nowhere else.
+// becomes a protocol error here and nowhere else. It keeps the constant lists of its
+// database for the methods (one handler serves one database).
 class RpcHandler final
 {
 public:
     RpcHandler(const MethodTable &table, WorkerConnections &connections);
+    ~RpcHandler();
 
     // `user`: whose request it is (the audit log names them); `stillAllowed`, when given,
     // runs in the method's transaction before the method.
@@ -53,6 +57,7 @@ private:
 
     const MethodTable &m_table;
     WorkerConnections &m_connections;
+    std::unique_ptr<ListCache> m_lists;
 };
 
 }  // namespace server
