@@ -3,7 +3,6 @@
 // details of the three levels, column visibility), and switching the pages that load.
 
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/core/Settings.h"
 #include "frame/widgets/PageControl.h"
 #include "frame/widgets/QtInteraction.h"
@@ -14,6 +13,7 @@
 #include "rules/TfrmParamFiscCent.h"
 #include "server/database/DatabaseSetup.h"
 #include "support/BenchServer.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -92,7 +92,7 @@ struct Session
     QTemporaryDir dir;
     server::DatabaseUrl url;
     std::unique_ptr<BenchServer> server;
-    frame::ScriptedInteraction opening;
+    testsupport::ScriptedInteraction opening;
     std::unique_ptr<frame::QtInteraction> interaction;
     TfrmParamFiscCent *form = nullptr;
 

@@ -49,16 +49,12 @@ constexpr FieldRow kImposto[] = {
     {u"IDORIGEMPRODIMP", S, 1, u"Origem"},
     {u"IDORGARRECAD", S, 1, u""},
 };
-constexpr FieldRow kVdImposto[] = {{u"CDIMPOSTO", S, 2},
-                                   {u"NMIMPOSTO", S, 30},
-                                   {u"CDREGRAFISC", S, 10},
-                                   {u"IDORIGEMPRODIMP", S, 1}};
 constexpr FieldRow kItAgrupImpostos[] = {{u"CDGRUPIMPOSTO", S, 10}, {u"CDIMPOSTO", S, 2}};
 
 constexpr FieldRow kCadastroCFOP[] = {{u"CDCFOPPADRAO", S, 10, u"Código"}};
 
-// The CST parameters of all taxes; the search list of one tax lacks the last field. The
-// CSOSN codes of the Simples Nacional have three characters.
+// The CST parameters of all taxes, and the search list of one tax, which shows only code and
+// description. The CSOSN codes of the Simples Nacional have three characters.
 constexpr FieldRow kParamCST[] = {
     {u"CDIMPOSTO", S, 2, nullptr, nullptr, true},
     {u"CDSITUTRIB", S, 3, u"Código"},
@@ -70,7 +66,6 @@ constexpr FieldRow kParamCST[] = {
     {u"IDUTITIPCREDITO", S, 1, nullptr, nullptr, true},
     {u"IDUTNATURECEITA", S, 1, u"Utiliza Natureza da Receita"},
 };
-constexpr std::span<const FieldRow> kPesqParamCST(kParamCST, std::size(kParamCST) - 1);
 
 constexpr FieldRow kAliquotaCSTNFe[] = {
     {u"CDIMPOSTO", S, 2}, {u"CDSITUTRIBNFE", S, 2}, {u"VRALIQUOTA", D}};
@@ -126,7 +121,7 @@ const SetRow kSets[] = {
     {&F::cdsParametros, "cdsParametros", kParametros},
     {&F::cdsCadastroCFOP, "cdsCadastroCFOP", kCadastroCFOP},
     {&F::cdsParamCST, "cdsParamCST", kParamCST},
-    {&F::cdsPesqParamCST, "cdsPesqParamCST", kPesqParamCST},
+    {&F::cdsPesqParamCST, "cdsPesqParamCST", kParamCST},
     {&F::cdsAliquotaCSTNFe, "cdsAliquotaCSTNFe", kAliquotaCSTNFe},
     {&F::cdsClasFisc, "cdsClasFisc", kClasFisc},
     {&F::cdsClasFiscLista, "cdsClasFiscLista", kClasFiscLista},
@@ -142,7 +137,8 @@ const SetRow kSets[] = {
     // Its fields and their texts come from the error list (ErrorListTexts.h).
     {&F::cdsConsultaErroRegraFiscal, "cdsConsultaErroRegraFiscal", {}},
     {&F::cdsImposto, "cdsImposto", kImposto},
-    {&F::cdsVdImposto, "cdsVdImposto", kVdImposto},
+    // The same read fills both: the validation finds the tax's rows already in the rule.
+    {&F::cdsVdImposto, "cdsVdImposto", kImposto},
     {&F::cdsItAgrupImpostos, "cdsItAgrupImpostos", kItAgrupImpostos},
     {&F::cdsGrupoFiscal, "cdsGrupoFiscal", kGrupoFiscal},
     {&F::cdsAuxGrupoFiscal, "cdsAuxGrupoFiscal", kGrupoFiscal},

@@ -67,7 +67,7 @@ void RuleActivation::btnAtivaRegraClick()
         *m_parts.net, *m_parts.errors, QStringLiteral("getConsultaErroRegra"),
         {frame::Value(currentRule())}, 6, m_parts.messages->Msg(QStringLiteral("Validando")));
     if (!m_parts.errors->isEmpty()) {
-        Cli_vtr80910::CriaErroRegraFiscal();
+        Cli_vtr80910::CriaErroRegraFiscal(*m_parts.errors);
         return;
     }
     Cli_vtr80900::Unit &unit = Cli_vtr80900::unit();

@@ -58,6 +58,7 @@ void buildRecordSets(TfrmParamFiscCent &f)
     f.cdsRegra->fieldByName(u"CDREGRAFISC")->setEditMask(QStringLiteral("9999999999;0; "));
     frame::DateMask(*f.cdsRegra->fieldByName(u"DTVALREGRAFISC"));
     f.cdsImposto->fieldByName(u"CDIMPOSTO")->setEditMask(QStringLiteral("99;0; "));
+    f.cdsPesqParamCST->fieldByName(u"IDUTNATURECEITA")->setVisible(false);
     errorlist::declareErrorList(*f.cdsConsultaErroRegraFiscal, f.msgPadrao);
 
     f.dtsPadrao->setDataSet(f.cdsRegra);

@@ -286,6 +286,16 @@ void DbGrid::applyColumnWidths()
     }
 }
 
+void DbGrid::fitColumnsToContents()
+{
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const int wanted = qMax(sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i));
+        setColumnWidth(i, qMax(columnWidth(i), wanted));
+    }
+}
+
 QString DbGrid::selectedField() const
 {
     const int i = selectedIndex();

@@ -3,8 +3,8 @@
 #include "frame/core/DataSource.h"
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/widgets/DbGrid.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -99,7 +99,7 @@ protected:
         return grid->model()->index(row, column).data().toString();
     }
 
-    frame::ScriptedInteraction ui;
+    testsupport::ScriptedInteraction ui;
     std::unique_ptr<frame::ScopedInteraction> scope;
     std::unique_ptr<frame::RecordSet> set;
     std::unique_ptr<frame::DataSource> source;

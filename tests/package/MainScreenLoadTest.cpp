@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 using frame::Value;
 
 namespace {

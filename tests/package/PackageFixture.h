@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/core/ScriptedInteraction.h"
 #include "host/MainWindow.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -36,7 +36,7 @@ protected:
     // Lets queued work run: activations, deferred deletes.
     static void settle();
 
-    frame::ScriptedInteraction interaction;
+    testsupport::ScriptedInteraction interaction;
     std::unique_ptr<host::MainWindow> window;
 
 private:

@@ -183,10 +183,10 @@ TEST_F(PackageTest, FilterButtonOpensTheFilterAgain)
 {
     TfrmParamFiscCent *form = openMainScreen(interaction);
     ASSERT_TRUE(form);
-    ASSERT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Modal).size(), 1);
+    ASSERT_EQ(interaction.entries(testsupport::ScriptedInteraction::Kind::Modal).size(), 1);
     interaction.answerModal(0);  // closed without confirming
     form->sbtFiltro->click();
-    EXPECT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Modal).size(), 2);
+    EXPECT_EQ(interaction.entries(testsupport::ScriptedInteraction::Kind::Modal).size(), 2);
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
 

@@ -11,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 

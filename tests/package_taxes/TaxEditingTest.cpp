@@ -113,7 +113,7 @@ TEST_F(TaxScreenTest, LeavingTheCodeColumnFitsAndChecksTheTypedCode)
         EXPECT_EQ(taxes->fieldText(kCode), u"0"_s + QString::fromLatin1(c.typed));
         EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), QString::fromLatin1(c.name));
         EXPECT_EQ(taxes->state(), u"insert"_s);
-        EXPECT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Message).size(),
+        EXPECT_EQ(interaction.entries(testsupport::ScriptedInteraction::Kind::Message).size(),
                   *c.error ? 1 : 0);
         taxes->cancel();
     }
@@ -262,7 +262,7 @@ TEST_F(TaxScreenTest, SearchFillsTheNewRowWithTheChosenTax)
     EXPECT_EQ(taxes->state(), u"insert"_s);
     EXPECT_EQ(taxes->fieldText(kCode), u"04"_s);
     EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), u"COFINS"_s);
-    const auto picks = interaction.entries(frame::ScriptedInteraction::Kind::Pick);
+    const auto picks = interaction.entries(testsupport::ScriptedInteraction::Kind::Pick);
     ASSERT_EQ(picks.size(), 1);
     EXPECT_TRUE(picks.first().text.startsWith(u"Imposto"_s)) << picks.first().text.toStdString();
     taxes->cancel();
