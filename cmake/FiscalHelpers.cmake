@@ -16,3 +16,16 @@ function(fiscal_add_test)
         NO_PRETTY_VALUES
         PROPERTIES ${props})
 endfunction()
+
+# fiscal_add_screen(FOLDER USES target...)
+# One screen folder as the object library screen_FOLDER: every .cpp, .h and .qrc beneath
+# it, using the libraries it names. Object files, not an archive, so that the package links
+# every unit and every message catalogue registers itself when the package loads.
+function(fiscal_add_screen folder)
+    cmake_parse_arguments(S "" "" "USES" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    add_library(screen_${folder} OBJECT ${sources})
+    target_link_libraries(screen_${folder} PUBLIC ${S_USES})
+endfunction()
