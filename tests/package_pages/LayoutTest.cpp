@@ -50,8 +50,9 @@ void checkDetailGrid(TfrmParamFiscCent *form, const char *gridName, const char *
     EXPECT_EQ(fieldNames(*aux), fieldNames(*set));
     for (const frame::GridColumn &column : grid->columns()) {
         EXPECT_NE(set->field(column.fieldName), nullptr) << column.fieldName.toStdString();
-        if (column.hasDropDown())
+        if (column.hasDropDown()) {
             EXPECT_FALSE(column.pickList.isEmpty()) << column.fieldName.toStdString();
+        }
     }
     for (const char16_t *key : keys)
         EXPECT_TRUE(set->fieldByName(key)->isKeyField()) << QString::fromUtf16(key).toStdString();
@@ -216,8 +217,9 @@ TEST_F(PackageTest, ScreenMenuItemsOpenTheirScreens)
         });
         c.item->trigger();
         EXPECT_EQ(opened, QString::fromLatin1(c.screen));
-        if (c.item == form->mnuVinculoFiscal)
+        if (c.item == form->mnuVinculoFiscal) {
             EXPECT_EQ(shownRule, rule);  // the binding screen opens on the current rule
+        }
     }
     EXPECT_EQ(interaction.pendingAnswers(), 0);
 }
