@@ -25,6 +25,12 @@ const QList<Value> &emptyArray()
     return empty;
 }
 
+const QByteArray &emptyJson()
+{
+    static const QByteArray empty;
+    return empty;
+}
+
 }  // namespace
 
 Value Value::fromDouble(double number)
@@ -66,6 +72,13 @@ Value Value::fromArray(QList<Value> items)
 {
     Value v;
     v.m_data = std::move(items);
+    return v;
+}
+
+Value Value::fromEncoded(QByteArray json)
+{
+    Value v;
+    v.m_data = std::move(json);
     return v;
 }
 
@@ -129,6 +142,13 @@ const QList<Value> &Value::toArray() const
     return emptyArray();
 }
 
+const QByteArray &Value::encoded() const
+{
+    if (kind() == Kind::Encoded)
+        return std::get<QByteArray>(m_data);
+    return emptyJson();
+}
+
 bool operator==(const Value &a, const Value &b)
 {
     if (a.kind() != b.kind())
@@ -150,6 +170,8 @@ bool operator==(const Value &a, const Value &b)
             return a.toDelta() == b.toDelta();
         case Value::Kind::Array:
             return a.toArray() == b.toArray();
+        case Value::Kind::Encoded:
+            return a.encoded() == b.encoded();
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
 #include "server/errors/Errors.h"
+#include "server/lists/ListCache.h"
 #include "server/rpc/ArgCheck.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
@@ -43,8 +44,13 @@ std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &d
 }  // namespace
 
 RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller)
-    : m_table(table), m_connections(connections), m_caller(std::move(caller))
+    : m_table(table),
+      m_connections(connections),
+      m_caller(std::move(caller)),
+      m_lists(std::make_unique<ListCache>())
 {}
+
+RpcHandler::~RpcHandler() = default;
 
 RpcOutcome RpcHandler::handle(QByteArrayView body) const
 {
@@ -75,7 +81,7 @@ RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
 {
     try {
         checkArgs(method, params);
-        MethodContext ctx{{}, m_caller, method.name, std::move(params)};
+        MethodContext ctx{{}, m_caller, method.name, std::move(params), m_lists.get()};
         std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
         const frame::Value result = method.impl(ctx);
         tx->commit();

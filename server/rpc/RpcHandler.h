@@ -6,8 +6,11 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <memory>
+
 namespace server {
 
+class ListCache;
 class MethodTable;
 struct MethodSpec;
 class WorkerConnections;
@@ -23,11 +26,13 @@ struct RpcOutcome
 
 // Runs one JSON-RPC request: parses it, finds the method, checks the arguments, runs the
 // method in a transaction of the calling worker's connection and commits it. Every error
-// becomes a protocol error here and nowhere else.
+// becomes a protocol error here and nowhere else. It keeps the constant lists of its
+// database for the methods (one handler serves one database).
 class RpcHandler final
 {
 public:
     RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller);
+    ~RpcHandler();
 
     RpcOutcome handle(QByteArrayView body) const;
 
@@ -37,6 +42,7 @@ private:
     const MethodTable &m_table;
     WorkerConnections &m_connections;
     QString m_caller;
+    std::unique_ptr<ListCache> m_lists;
 };
 
 }  // namespace server

@@ -30,15 +30,31 @@ LayerRules LayerRules::parse(const QString &text)
 {
     LayerRules rules;
     const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        rules.parseLine(withoutComment(lines.at(i)), int(i + 1));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &raw = lines.at(i);
+        const bool indented = raw.startsWith(u' ') || raw.startsWith(u'\t');
+        if (indented && !withoutComment(raw).isEmpty())
+            rules.continueUses(withoutComment(raw), int(i + 1));
+        else
+            rules.parseLine(withoutComment(raw), int(i + 1));
+    }
     rules.checkUses();
     rules.checkAcyclic();
     return rules;
 }
 
+void LayerRules::continueUses(const QString &line, int number)
+{
+    if (m_lastFolder.isEmpty()) {
+        m_errors << u"linha %1: linha recuada sem uma pasta declarada logo acima"_s.arg(number);
+        return;
+    }
+    m_uses[m_lastFolder] << words(line);
+}
+
 void LayerRules::parseLine(const QString &line, int number)
 {
+    m_lastFolder.clear();
     if (line.isEmpty())
         return;
     const qsizetype colon = line.indexOf(u':');
@@ -77,6 +93,7 @@ void LayerRules::declareFolder(const QString &name, const QStringList &uses, int
     }
     m_uses.insert(folder, uses);
     m_lineOf.insert(folder, number);
+    m_lastFolder = folder;
     if (recursive)
         m_recursive.insert(folder);
 }

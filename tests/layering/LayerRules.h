@@ -17,7 +17,8 @@ struct AllowedInclude
 };
 
 // Which folder of the tree may include which, as the rules file declares it:
-//   FOLDER: FOLDERS...    the folders FOLDER's files may include besides their own
+//   FOLDER: FOLDERS...    the folders FOLDER's files may include besides their own (an
+//                         indented line goes on with the list above it)
 //   FOLDER/**: ...        FOLDER together with everything beneath it
 //   skip: PATH            a path the scan leaves out
 //   allow: FILE -> FILE   one include admitted against the direction
@@ -40,6 +41,7 @@ public:
 
 private:
     void parseLine(const QString &line, int number);
+    void continueUses(const QString &line, int number);
     void declareFolder(const QString &name, const QStringList &uses, int number);
     void parseAllow(const QString &rest, int number);
     void checkUses();
@@ -47,6 +49,7 @@ private:
     bool usePatternMatches(const QString &pattern, const QString &folder) const;
 
     QMap<QString, QStringList> m_uses;  // declared folder -> its list of patterns
+    QString m_lastFolder;               // the folder an indented line goes on with
     QMap<QString, int> m_lineOf;
     QSet<QString> m_recursive;
     QStringList m_skipped;

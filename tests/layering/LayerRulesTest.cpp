@@ -14,7 +14,8 @@ const QString kRules =
     u"# the client's frame\n"
     u"frame/wire:\n"
     u"frame/core: frame/wire   # lower first\n"
-    u"screens: frame/*\n"
+    u"screens:\n"
+    u"    frame/*  # an indented line goes on with the list above\n"
     u"server/rpc:\n"
     u"server: server/*\n"
     u"tests/**: *\n"_s;
@@ -78,6 +79,9 @@ TEST(LayerRules, RefusesRulesThatCannotHold)
         {u"a:\n\na: "_s, u"linha 3: a pasta a já foi declarada na linha 1"_s},
         {u"a*/b:"_s, u"linha 1: nome de pasta inválido \"a*/b\""_s},
         {u"a:\nallow: a/X.h"_s, u"linha 2: esperado \"allow: ARQUIVO -> ARQUIVO\""_s},
+        {u"  a"_s, u"linha 1: linha recuada sem uma pasta declarada logo acima"_s},
+        {u"a:\nskip: x\n  a"_s, u"linha 3: linha recuada sem uma pasta declarada logo acima"_s},
+        {u"a:\nb: a\n  c"_s, u"linha 2: b usa c, que não foi declarada"_s},
         {u"a: c\nb: a\nc: b"_s, u"as regras permitem um ciclo entre pastas: a -> c -> b -> a"_s},
     };
     for (const auto &row : rows) {
