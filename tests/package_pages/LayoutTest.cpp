@@ -106,7 +106,7 @@ TEST_F(PackageTest, DetailGridsShowTheFieldsOfTheirLevel)
     ASSERT_TRUE(form);
     for (const taxdetail::LevelDesc &level : taxdetail::levels())
         checkDetailGrid(form, level.grid, level.recordSet, level.aux, level.keyFields);
-    for (const cfop::LevelDesc &level : cfop::levels())
+    for (const taxdetail::LevelDesc &level : cfop::levels())
         checkDetailGrid(form, level.grid, level.recordSet, level.aux, level.keyFields);
 
     // What sets the levels apart.

@@ -2,6 +2,7 @@
 
 #include "frame/core/Dispatch.h"
 #include "frame/widgets/PageControl.h"
+#include "rules/TaxListController.h"
 
 #include <QTest>
 
@@ -276,7 +277,7 @@ TEST_F(TaxScreenTest, RefusedDetailLoadKeepsThePreviousTaxsDetails)
         u"INSERT INTO IMPOSTOREGRA (CDREGRAFISC, CDIMPOSTO, IDORIGEMPRODIMP, IDIMPOBRIGREGRA) "
         "VALUES ('0000000001', '98', 'N', 'N')"_s);
     showRule("0000000001");
-    ASSERT_TRUE(frame::guarded(u"load"_s, [&] { form->loadTaxList(); }));
+    ASSERT_TRUE(frame::guarded(u"load"_s, [&] { form->taxList().loadTaxList(); }));
     ASSERT_TRUE(showTax("01", "N"));
     const int details = form->cdsImpostoPadrao->recordCount();
     ASSERT_GT(details, 0);
