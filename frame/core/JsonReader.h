@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/core/PacketTable.h"
 #include "frame/core/Value.h"
 
 #include <simdjson.h>
@@ -18,9 +19,21 @@ class JsonReader
 public:
     Value readValue(simdjson::dom::element element);
     DataPacket readPacket(simdjson::dom::element element);
+    TablePtr readTable(simdjson::dom::element element);  // straight into columns
     DeltaPacket readDelta(simdjson::dom::element element);
 
 private:
+    struct ColumnReader;
+    void readTableCell(simdjson::dom::element element, ColumnReader &reader, qsizetype rowNo);
+    static simdjson::dom::object objectOrThrow(simdjson::dom::element element, const QString &what);
+    static simdjson::dom::array arrayMember(simdjson::dom::object object, std::string_view key,
+                                            const QString &what);
+    static simdjson::dom::array rowCells(simdjson::dom::element element,
+                                         const QList<FieldDef> &fields, qsizetype rowNo);
+    static void checkTextSize(std::string_view text, const FieldDef &field, qsizetype rowNo);
+    [[noreturn]] static void throwBadDate(std::string_view text, const FieldDef &field,
+                                          qsizetype rowNo);
+    [[noreturn]] static void throwWrongType(const FieldDef &field, qsizetype rowNo);
     Value readObject(simdjson::dom::object object);
     Value readTaggedDate(simdjson::dom::element element);
     Value readTaggedInt(simdjson::dom::element element);

@@ -3,6 +3,7 @@
 #include "frame/core/FieldValue.h"
 #include "frame/core/RecordSetImpl.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -37,22 +38,30 @@ void RecordSet::insert()
     beginNewRow(storage < 0 ? int(d->records.size()) : storage);
 }
 
-// The new row shows in views at once; it joins the data only when posted.
+// The new row shows in views at once; it joins the data only when posted. Views hear of
+// it before it is there, and again once the set is in insert on it.
 void RecordSet::beginNewRow(int storageIndex)
 {
+    const int position =
+        m_filtered ? int(std::lower_bound(d->visible.begin(), d->visible.end(), storageIndex) -
+                         d->visible.begin())
+                   : storageIndex;
+    Q_EMIT rowAboutToBeInserted(position);
     Impl::Record record;
     record.cells = Row(m_fields.size());
     record.inserted = true;
     record.pending = true;
     d->records.insert(d->records.begin() + storageIndex, record);
-    touchRows();
     rebuildVisible();
-    d->current = m_filtered ? int(d->visible.indexOf(storageIndex)) : storageIndex;
+    d->current = position;
     d->bof = d->eof = false;
     d->buffer = record.cells;
     d->modified = false;
-    setState(State::Insert);
+    const bool stateMoved = m_state != State::Insert;
+    m_state = State::Insert;
     Q_EMIT rowInserted(d->current);
+    if (stateMoved)
+        Q_EMIT stateChanged();
     Q_EMIT currentChanged();
     try {
         fire(m_events.onNewRecord);
@@ -72,16 +81,19 @@ void RecordSet::eraseCurrentRow()
 {
     const int storage = currentStorage();
     const int position = d->current;
+    Q_EMIT rowAboutToBeRemoved(position);
     d->records.erase(d->records.begin() + storage);
-    touchRows();
     d->buffer.clear();
     d->modified = false;
     rebuildVisible();
     const int count = d->visibleCount(m_filtered);
     d->current = count == 0 ? -1 : qMin(position, count - 1);
     d->bof = d->eof = count == 0;
-    setState(State::Browse);
+    const bool stateMoved = m_state != State::Browse;
+    m_state = State::Browse;
     Q_EMIT rowRemoved(position);
+    if (stateMoved)
+        Q_EMIT stateChanged();
     Q_EMIT currentChanged();
 }
 
@@ -94,7 +106,7 @@ void RecordSet::edit()
         throw std::logic_error(
             u"Não há registro para alterar em %1."_s.arg(objectName()).toStdString());
     fire(m_events.beforeEdit);
-    d->buffer = d->records[size_t(currentStorage())].cells;
+    d->buffer = storedRow(currentStorage());
     d->modified = false;
     calculate(d->buffer);
     setState(State::Edit);
@@ -105,7 +117,6 @@ void RecordSet::commitBuffer()
 {
     Impl::Record &record = d->records[size_t(currentStorage())];
     record.cells = std::move(d->buffer);
-    touchRows();
     record.pending = false;
     record.calcDone = false;
     if (record.order == 0)
@@ -115,18 +126,31 @@ void RecordSet::commitBuffer()
 }
 
 // A before-post that throws leaves the row in edit or insert with all its written values.
+// A row the filter no longer takes leaves the view: views hear of it before it goes, while
+// the set still reads the row being posted.
 void RecordSet::post()
 {
     if (!editing(m_state))
         return;
     fire(m_events.beforePost);
     const int storage = currentStorage();
+    const int position = d->current;
+    const bool leaves = m_filtered && !cellsMatch(d->buffer, d->conditions);
+    if (leaves)
+        Q_EMIT rowAboutToBeRemoved(position);
     commitBuffer();
     rebuildVisible();
     restorePosition(storage);
-    setState(State::Browse);
-    if (d->current >= 0)
-        Q_EMIT rowChanged(d->current);
+    m_state = State::Browse;
+    if (leaves) {
+        Q_EMIT rowRemoved(position);
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged();
+    } else {
+        Q_EMIT stateChanged();
+        if (d->current >= 0)
+            Q_EMIT rowChanged(d->current);
+    }
     fire(m_events.afterPost);
 }
 
@@ -161,7 +185,7 @@ void RecordSet::remove()
     const int storage = currentStorage();
     const Impl::Record &record = d->records[size_t(storage)];
     if (!record.inserted)
-        d->removed.append({record.base, record.order ? record.order : d->nextOrder++, storage});
+        d->removed.append({record, record.order ? record.order : d->nextOrder++, storage});
     eraseCurrentRow();
     fire(m_events.afterDelete);
     fire(m_events.afterScroll);
@@ -172,19 +196,20 @@ bool RecordSet::isModified() const
     return d->modified;
 }
 
-const QVariant &RecordSet::currentCell(int fieldIndex) const
+QVariant RecordSet::currentCell(int fieldIndex) const
 {
-    static const QVariant null;
     if (d->calcRow)
         return d->calcRow->at(fieldIndex);
+    if (d->readRow >= 0)
+        return storedCell(d->readRow, fieldIndex);
     if (editing(m_state))
         return d->buffer.at(fieldIndex);
     if (d->current < 0 || fieldIndex < 0 || fieldIndex >= m_fields.size())
-        return null;
+        return QVariant();
     const int storage = currentStorage();
     if (m_fields.at(fieldIndex)->isCalculated())
         ensureCalculated(storage);
-    return d->records[size_t(storage)].cells.at(fieldIndex);
+    return storedCell(storage, fieldIndex);
 }
 
 void RecordSet::writeCurrentCell(Field &field, QVariant value)
@@ -244,6 +269,8 @@ void RecordSet::ensureCalculated(int storageIndex) const
     if (!d->hasCalculated || record.calcDone)
         return;
     record.calcDone = true;
+    if (record.cells.isEmpty())
+        record.cells = tableRow(record.tableRow);  // calculated cells need a row to live in
     try {
         calculate(record.cells);
     } catch (const std::exception &e) {

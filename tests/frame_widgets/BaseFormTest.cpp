@@ -6,6 +6,7 @@
 #include "frame/widgets/PageControl.h"
 #include "frame/widgets/TfrmFiltroPadrao.h"
 #include "frame/widgets/TfrmPadraoGrid.h"
+#include "tests/support/GridModelContract.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,6 +66,7 @@ protected:
     }
     void click(const char *button) { named<QToolButton>(QString::fromLatin1(button))->click(); }
 
+    GridModelContract contract;
     frame::ScriptedInteraction ui;
     frame::ScopedInteraction scope{ui};
     frame::RecordSet set{u"cdsTeste"_s};

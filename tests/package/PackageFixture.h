@@ -2,6 +2,7 @@
 
 #include "frame/core/ScriptedInteraction.h"
 #include "host/MainWindow.h"
+#include "tests/support/GridModelContract.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -36,6 +37,7 @@ protected:
     // Lets queued work run: activations, deferred deletes.
     static void settle();
 
+    GridModelContract contract;  // every screen's grids keep Qt's model contract
     frame::ScriptedInteraction interaction;
     std::unique_ptr<host::MainWindow> window;
 
