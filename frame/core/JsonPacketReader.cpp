@@ -85,15 +85,14 @@ QList<FieldDef> JsonReader::readFields(dom::object object)
     return fields;
 }
 
-void JsonReader::checkTextSize(std::string_view utf8Text, const FieldDef &field, qsizetype rowNo)
+void JsonReader::checkCharacterCount(std::string_view utf8Text, const FieldDef &field,
+                                     qsizetype rowNo)
 {
-    if (field.size > 0 && utf8Text.size() > size_t(field.size)) {
-        const qsizetype length = codePointCount(utf8Text);
-        if (length > field.size)
-            throwJsonError(u"%1 tem %2 caracteres; o máximo é %3."_s.arg(cellPlace(rowNo, field))
-                               .arg(length)
-                               .arg(field.size));
-    }
+    const qsizetype length = codePointCount(utf8Text);
+    if (length > field.size)
+        throwJsonError(u"%1 tem %2 caracteres; o máximo é %3."_s.arg(cellPlace(rowNo, field))
+                           .arg(length)
+                           .arg(field.size));
 }
 
 void JsonReader::throwBadDate(std::string_view utf8Text, const FieldDef &field, qsizetype rowNo)

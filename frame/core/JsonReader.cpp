@@ -57,7 +57,7 @@ const QString &JsonReader::text(std::string_view utf8Text)
     }
     if (m_texts.empty())
         m_texts.resize(TextSlots);
-    TextSlot &slot = m_texts[utf8TextHash(utf8Text) & (TextSlots - 1)];
+    TextSlot &slot = m_texts[bytesHash(utf8Text) & (TextSlots - 1)];
     if (!slot.used || slot.key != utf8Text) {
         slot.key = utf8Text;
         slot.text = textOfUtf8(utf8Text);

@@ -22,18 +22,23 @@ public:
     TablePtr readTable(simdjson::dom::element element);  // straight into columns
     DeltaPacket readDelta(simdjson::dom::element element);
 
-private:
-    struct ColumnReader;
-    void readTableCell(simdjson::dom::element element, ColumnReader &reader, qsizetype rowNo);
-    static simdjson::dom::object objectOrThrow(simdjson::dom::element element, const QString &what);
-    static simdjson::dom::array arrayMember(simdjson::dom::object object, std::string_view key,
-                                            const QString &what);
+    // Checks the row and the column readers share; each throws JsonError with the place.
     static simdjson::dom::array rowCells(simdjson::dom::element element,
                                          const QList<FieldDef> &fields, qsizetype rowNo);
-    static void checkTextSize(std::string_view text, const FieldDef &field, qsizetype rowNo);
+    static void checkTextSize(std::string_view text, const FieldDef &field, qsizetype rowNo)
+    {
+        if (field.size > 0 && text.size() > size_t(field.size))  // bytes: maybe too long
+            checkCharacterCount(text, field, rowNo);
+    }
+    static void checkCharacterCount(std::string_view text, const FieldDef &field, qsizetype rowNo);
     [[noreturn]] static void throwBadDate(std::string_view text, const FieldDef &field,
                                           qsizetype rowNo);
     [[noreturn]] static void throwWrongType(const FieldDef &field, qsizetype rowNo);
+
+private:
+    static simdjson::dom::object objectOrThrow(simdjson::dom::element element, const QString &what);
+    static simdjson::dom::array arrayMember(simdjson::dom::object object, std::string_view key,
+                                            const QString &what);
     Value readObject(simdjson::dom::object object);
     Value readTaggedDate(simdjson::dom::element element);
     Value readTaggedInt(simdjson::dom::element element);

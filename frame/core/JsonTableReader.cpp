@@ -12,104 +12,147 @@ namespace frame {
 namespace {
 
 // Longer texts are rarely repeated; looking them up would cost more than it saves.
-constexpr size_t SharedTextLimit = 64;
+constexpr size_t SharedTextLimit = 128;
+// A column whose first rows are mostly distinct texts (product codes and names) keeps
+// the rest as they come: a lookup in a table of thousands of texts waits on memory.
+constexpr qsizetype SharingTrial = 256;
+constexpr size_t ShortText = 8;  // texts up to this many bytes are found by their bytes
+
+// One column being filled, with the codes its texts (or date texts) got so far. A text or
+// a date is converted once per distinct value, not once per cell.
+class ColumnFiller
+{
+public:
+    ColumnFiller(const FieldDef &field, int rowCount)
+        : m_type(field.type),
+          m_maxSize(field.size),
+          m_column(std::make_shared<TableColumn>(field.type)),
+          m_out(m_column.get()),
+          m_field(field),
+          m_rowCount(rowCount)
+    {
+        m_out->reserve(rowCount);
+    }
+
+    void read(dom::element element, qsizetype rowNo);
+    // After the first rows: keeps sharing texts only where they do repeat. Where they
+    // do not, the texts so far tell how much room the rest will take.
+    void reviewSharing()
+    {
+        m_sharing = m_type != FieldType::String || m_out->distinctCount() * 2 < m_out->rowCount();
+        if (!m_sharing)
+            m_out->reserveTexts(m_out->textUnits() * size_t(m_rowCount) * 9 /
+                                (size_t(m_out->rowCount()) * 8));
+    }
+    PacketTable::ColumnPtr take() { return std::move(m_column); }
+
+private:
+    void readText(std::string_view utf8Text, qsizetype rowNo);
+    void readDate(std::string_view utf8Text, qsizetype rowNo);
+
+    // What every cell reads comes first.
+    FieldType m_type;
+    int m_maxSize;
+    bool m_sharing = true;
+    std::shared_ptr<TableColumn> m_column;
+    TableColumn *m_out;
+    std::string_view m_lastText;
+    quint32 m_lastCode = 0;
+    TextCodes m_codes;
+    const FieldDef &m_field;
+    int m_rowCount;
+};
+
+void ColumnFiller::read(dom::element element, qsizetype rowNo)
+{
+    const dom::element_type type = element.type();
+    if (type == dom::element_type::NULL_VALUE) {
+        m_out->appendNull();
+        return;
+    }
+    switch (m_type) {
+        case FieldType::String:
+            if (type == dom::element_type::STRING)
+                return readText(std::string_view(element), rowNo);
+            break;
+        case FieldType::DateTime:
+            if (type == dom::element_type::STRING)
+                return readDate(std::string_view(element), rowNo);
+            break;
+        case FieldType::Double:
+            if (type == dom::element_type::DOUBLE)
+                return m_out->appendNumber(double(element));
+            if (type == dom::element_type::INT64)
+                return m_out->appendNumber(double(int64_t(element)));
+            if (type == dom::element_type::UINT64)
+                return m_out->appendNumber(double(uint64_t(element)));
+            break;
+    }
+    JsonReader::throwWrongType(m_field, rowNo);
+}
+
+void ColumnFiller::readText(std::string_view utf8Text, qsizetype rowNo)
+{
+    if (m_maxSize > 0 && utf8Text.size() > size_t(m_maxSize))  // bytes: maybe too long
+        JsonReader::checkCharacterCount(utf8Text, m_field, rowNo);
+    if (!m_sharing || utf8Text.size() > SharedTextLimit) {
+        m_out->appendCode(m_out->addText(utf8Text));
+        return;
+    }
+    // Packets sort by their keys, so a long key often repeats the one above it: that
+    // spares hashing it whole.
+    if (utf8Text.size() > ShortText && utf8Text == m_lastText) {
+        m_out->appendCode(m_lastCode);
+        return;
+    }
+    quint32 &code = m_codes.codeOf(utf8Text);
+    if (code == 0)
+        code = m_out->addText(utf8Text);
+    m_lastText = utf8Text;
+    m_lastCode = code;
+    m_out->appendCode(code);
+}
+
+void ColumnFiller::readDate(std::string_view utf8Text, qsizetype rowNo)
+{
+    quint32 &code = m_codes.codeOf(utf8Text);
+    if (code == 0) {
+        const auto when = parseIsoDate(utf8Text);
+        if (!when)
+            JsonReader::throwBadDate(utf8Text, m_field, rowNo);
+        code = m_out->addValue(QVariant(*when));
+    }
+    m_out->appendCode(code);
+}
 
 }  // namespace
 
-// One column being filled, with the codes its texts (or date texts) got so far.
-struct JsonReader::ColumnReader
-{
-    const FieldDef &field;
-    std::shared_ptr<TableColumn> column;
-    TextCodes codes;
-};
-
-// Cells go straight from the parsed document into their columns; a text or a date is
-// converted once per distinct value, not once per cell.
+// Cells go straight from the parsed document into their columns.
 TablePtr JsonReader::readTable(dom::element element)
 {
     const dom::object object = objectOrThrow(element, u"O pacote de dados"_s);
     QList<FieldDef> fields = readFields(object);
     const dom::array rows = arrayMember(object, "rows", u"O pacote de dados"_s);
     const int rowCount = int(rows.size());
-    std::vector<ColumnReader> readers;
-    readers.reserve(size_t(fields.size()));
-    for (const FieldDef &field : std::as_const(fields)) {
-        readers.push_back({field, std::make_shared<TableColumn>(field.type), {}});
-        readers.back().column->reserve(rowCount);
-    }
+    std::vector<ColumnFiller> fillers;
+    fillers.reserve(size_t(fields.size()));
+    for (const FieldDef &field : std::as_const(fields))
+        fillers.emplace_back(field, rowCount);
     qsizetype rowNo = 0;
     for (dom::element row : rows) {
-        ColumnReader *reader = readers.data();
+        ColumnFiller *filler = fillers.data();
         for (dom::element cell : rowCells(row, fields, rowNo))
-            readTableCell(cell, *reader++, rowNo);
-        ++rowNo;
+            (filler++)->read(cell, rowNo);
+        if (++rowNo == SharingTrial) {
+            for (ColumnFiller &f : fillers)
+                f.reviewSharing();
+        }
     }
     std::vector<PacketTable::ColumnPtr> columns;
-    columns.reserve(readers.size());
-    for (ColumnReader &reader : readers)
-        columns.push_back(std::move(reader.column));
+    columns.reserve(fillers.size());
+    for (ColumnFiller &filler : fillers)
+        columns.push_back(filler.take());
     return std::make_shared<const PacketTable>(std::move(fields), std::move(columns), rowCount);
-}
-
-void JsonReader::readTableCell(dom::element element, ColumnReader &reader, qsizetype rowNo)
-{
-    const dom::element_type type = element.type();
-    TableColumn &column = *reader.column;
-    if (type == dom::element_type::NULL_VALUE) {
-        column.appendNull();
-        return;
-    }
-    const FieldDef &field = reader.field;
-    switch (field.type) {
-        case FieldType::String:
-            if (type == dom::element_type::STRING) {
-                const std::string_view utf8Text(element);
-                checkTextSize(utf8Text, field, rowNo);
-                if (utf8Text.size() > SharedTextLimit) {
-                    column.appendCode(column.addDistinct(QVariant(textOfUtf8(utf8Text))));
-                    return;
-                }
-                quint32 code = reader.codes.find(utf8Text);
-                if (code == 0) {
-                    code = column.addDistinct(QVariant(textOfUtf8(utf8Text)));
-                    reader.codes.add(utf8Text, code);
-                }
-                column.appendCode(code);
-                return;
-            }
-            break;
-        case FieldType::DateTime:
-            if (type == dom::element_type::STRING) {
-                const std::string_view utf8Text(element);
-                quint32 code = reader.codes.find(utf8Text);
-                if (code == 0) {
-                    const auto when = parseIsoDate(utf8Text);
-                    if (!when)
-                        throwBadDate(utf8Text, field, rowNo);
-                    code = column.addDistinct(QVariant(*when));
-                    reader.codes.add(utf8Text, code);
-                }
-                column.appendCode(code);
-                return;
-            }
-            break;
-        case FieldType::Double:
-            if (type == dom::element_type::DOUBLE) {
-                column.appendNumber(double(element));
-                return;
-            }
-            if (type == dom::element_type::INT64) {
-                column.appendNumber(double(int64_t(element)));
-                return;
-            }
-            if (type == dom::element_type::UINT64) {
-                column.appendNumber(double(uint64_t(element)));
-                return;
-            }
-            break;
-    }
-    throwWrongType(field, rowNo);
 }
 
 }  // namespace frame

@@ -17,7 +17,7 @@ public:
         const auto key = reinterpret_cast<quintptr>(text.constData());
         Slot &slot = m_slots[(key >> 4) % m_slots.size()];
         if (slot.key != key || slot.size != text.size())
-            slot = {key, text.size(), column.addDistinct(QVariant(text))};
+            slot = {key, text.size(), column.addText(QStringView(text))};
         return slot.code;
     }
 
@@ -31,35 +31,37 @@ private:
     std::array<Slot, 1024> m_slots{};
 };
 
-// Numbers stay a plain array unless some cell is not a double.
-bool needsCodes(const DataPacket &packet, int column)
+// The field's own storage, unless some cell is of another type than the field's: such
+// cells are kept as they are.
+TableColumn::Storage storageOf(const DataPacket &packet, int column)
 {
-    if (packet.fields.at(column).type != FieldType::Double)
-        return true;
+    const FieldType type = packet.fields.at(column).type;
+    const TableColumn::Storage own = TableColumn::storageFor(type);
+    if (own == TableColumn::Storage::Values)
+        return own;
+    const int expected = type == FieldType::String ? QMetaType::QString : QMetaType::Double;
     for (const Row &row : packet.rows) {
         if (column < row.size() && !isNullCell(row.at(column)) &&
-            row.at(column).typeId() != QMetaType::Double)
-            return true;
+            row.at(column).typeId() != expected)
+            return TableColumn::Storage::Values;
     }
-    return false;
+    return own;
 }
 
 PacketTable::ColumnPtr columnOf(const DataPacket &packet, int column)
 {
-    auto out =
-        std::make_shared<TableColumn>(packet.fields.at(column).type, needsCodes(packet, column));
+    const TableColumn::Storage storage = storageOf(packet, column);
+    auto out = std::make_shared<TableColumn>(packet.fields.at(column).type, storage);
     out->reserve(int(packet.rows.size()));
     SharedTextCodes texts;
     for (const Row &row : packet.rows) {
-        if (column >= row.size()) {
+        const QVariant *cell = column < row.size() ? &row.at(column) : nullptr;
+        if (!cell || isNullCell(*cell))
             out->appendNull();
-            continue;
-        }
-        const QVariant &cell = row.at(column);
-        if (cell.typeId() == QMetaType::QString)
-            out->appendCode(texts.codeOf(*static_cast<const QString *>(cell.constData()), *out));
+        else if (storage == TableColumn::Storage::Texts)
+            out->appendCode(texts.codeOf(*static_cast<const QString *>(cell->constData()), *out));
         else
-            out->appendCell(cell);
+            out->appendCell(*cell);
     }
     return out;
 }

@@ -48,6 +48,30 @@ bool cellHolds(const RowCondition &c, const QVariant &cell)
     return orderHolds(c.op, compareCells(cell, c.value, c.type, c.caseInsensitive));
 }
 
+// A text of a text column, compared without a copy; the same outcome as cellHolds on
+// that text as a cell.
+bool textHolds(const RowCondition &c, const TableColumn &column, quint32 code)
+{
+    if (c.op == Op::IsNull || c.op == Op::NotNull)
+        return c.op == Op::NotNull;
+    if (c.impossible)
+        return false;
+    if (isNullCell(c.value))
+        return c.op == Op::NotEqual;
+    const QStringView text = column.text(code);
+    const QString &value = *static_cast<const QString *>(c.value.constData());
+    const Qt::CaseSensitivity cs = c.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (c.op == Op::Equal || c.op == Op::NotEqual) {
+        // Simple case folding keeps lengths, so differing lengths never match.
+        const bool same =
+            text.size() == value.size() &&
+            (c.caseInsensitive ? text.compare(value, cs) == 0
+                               : column.textHash(code) == c.textHash && text == value);
+        return same == (c.op == Op::Equal);
+    }
+    return orderHolds(c.op, text.compare(value, cs));
+}
+
 // A coded column's row is decided by its code, each code once.
 bool tableHolds(RowCondition &c, const TableColumn &column, int row)
 {
@@ -55,8 +79,14 @@ bool tableHolds(RowCondition &c, const TableColumn &column, int row)
         return cellHolds(c, column.cell(row));
     const quint32 code = column.code(row);
     qint8 &verdict = c.verdicts[code];
-    if (verdict < 0)
-        verdict = cellHolds(c, code == 0 ? QVariant() : column.distinct(code)) ? 1 : 0;
+    if (verdict < 0) {
+        if (code == 0)
+            verdict = cellHolds(c, QVariant());
+        else if (column.storage() == TableColumn::Storage::Texts)
+            verdict = textHolds(c, column, code);
+        else
+            verdict = cellHolds(c, column.distinct(code));
+    }
     return verdict != 0;
 }
 
@@ -75,8 +105,13 @@ RowCondition RecordSet::condition(const Field &field, FilterCondition::Op op, co
     c.caseInsensitive = caseInsensitive;
     c.calculated = field.isCalculated();
     c.column = d->table && !c.calculated ? d->columnOf.at(c.field) : -1;
-    if (c.column >= 0 && d->table->column(c.column).isCoded())
-        c.verdicts.assign(size_t(d->table->column(c.column).distinctCount()) + 1, qint8(-1));
+    if (c.column < 0)
+        return c;
+    const TableColumn &column = d->table->column(c.column);
+    if (column.isCoded())
+        c.verdicts.assign(size_t(column.distinctCount()) + 1, qint8(-1));
+    if (column.storage() == TableColumn::Storage::Texts && c.value.typeId() == QMetaType::QString)
+        c.textHash = TableColumn::hashOf(*static_cast<const QString *>(c.value.constData()));
     return c;
 }
 

@@ -20,6 +20,7 @@ struct RowCondition
     bool calculated = false;
     int column = -1;              // table column of the field, -1 when none
     std::vector<qint8> verdicts;  // per code: -1 not yet decided, else 0 or 1
+    quint32 textHash = 0;         // of the value, against a text column's own hashes
 };
 
 // Private state of a RecordSet. Loaded rows stay in the loaded table, by column; a row

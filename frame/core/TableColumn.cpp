@@ -1,19 +1,82 @@
 #include "frame/core/TableColumn.h"
 
+#include <QStringDecoder>
+
+#include <cstring>
+
 namespace frame {
+
+namespace {
+
+bool isAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+TableColumn::TableColumn(FieldType type, Storage storage) : m_type(type), m_storage(storage)
+{
+    if (storage == Storage::Texts)
+        m_starts.push_back(0);
+}
+
+TableColumn::Storage TableColumn::storageFor(FieldType type)
+{
+    switch (type) {
+        case FieldType::String:
+            return Storage::Texts;
+        case FieldType::DateTime:
+            return Storage::Values;
+        case FieldType::Double:
+            break;
+    }
+    return Storage::Numbers;
+}
 
 QVariant TableColumn::cell(int row) const
 {
-    if (isCoded()) {
-        const quint32 c = m_codes[size_t(row)];
-        return c == 0 ? QVariant() : m_distinct.at(qsizetype(c) - 1);
-    }
-    return numberIsNull(row) ? QVariant() : QVariant(m_numbers[size_t(row)]);
+    if (!isCoded())
+        return numberIsNull(row) ? QVariant() : QVariant(m_numbers[size_t(row)]);
+    const quint32 c = m_codes[size_t(row)];
+    return c == 0 ? QVariant() : distinct(c);
 }
 
 bool TableColumn::isNull(int row) const
 {
     return isCoded() ? m_codes[size_t(row)] == 0 : numberIsNull(row);
+}
+
+int TableColumn::distinctCount() const
+{
+    return m_storage == Storage::Texts ? int(m_hashes.size()) : int(m_values.size());
+}
+
+QVariant TableColumn::distinct(quint32 code) const
+{
+    if (m_storage == Storage::Texts)
+        return QVariant(text(code).toString());
+    return m_values.at(qsizetype(code) - 1);
+}
+
+// Length and the first and last four characters: constant time for any text. Lookups
+// use it only to turn most texts away before comparing them whole.
+quint32 TableColumn::hashOf(QStringView text)
+{
+    quint64 head = 0, tail = 0;
+    const qsizetype n = text.size();
+    if (n == 0)
+        return 0;
+    const size_t bytes = size_t(qMin<qsizetype>(n, 4)) * sizeof(char16_t);
+    std::memcpy(&head, text.utf16(), bytes);
+    std::memcpy(&tail, text.utf16() + n - qMin<qsizetype>(n, 4), bytes);
+    quint64 h = (head ^ (quint64(n) << 48)) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ tail) * 0xC2B2AE3D27D4EB4Full;
+    return quint32(h >> 32);
 }
 
 void TableColumn::reserve(int rows)
@@ -36,34 +99,60 @@ void TableColumn::appendNull()
     m_nulls.back() |= std::uint64_t(1) << ((m_rows - 1) % 64);
 }
 
-void TableColumn::appendNumber(double number)
+// UTF-8 is never shorter than its UTF-16 form, so the arena grows by the byte count at
+// most and the decoder writes straight into it.
+quint32 TableColumn::addText(std::string_view utf8Text)
 {
-    if (m_rows % 64 == 0)
-        m_nulls.push_back(0);
-    m_numbers.push_back(number);
-    ++m_rows;
+    const size_t start = m_arena.size();
+    m_arena.resize(start + utf8Text.size());
+    char16_t *out = m_arena.data() + start;
+    if (isAscii(utf8Text)) {
+        for (const char c : utf8Text)
+            *out++ = char16_t(c);
+    } else {
+        QStringDecoder decoder(
+            QStringConverter::Utf8,
+            QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+        const QChar *end =
+            decoder.appendToBuffer(reinterpret_cast<QChar *>(out),
+                                   QByteArrayView(utf8Text.data(), qsizetype(utf8Text.size())));
+        out = const_cast<char16_t *>(reinterpret_cast<const char16_t *>(end));
+    }
+    m_arena.resize(size_t(out - m_arena.data()));
+    return textAdded();
 }
 
-void TableColumn::appendCode(quint32 code)
+quint32 TableColumn::addText(QStringView text)
 {
-    m_codes.push_back(code);
-    ++m_rows;
+    m_arena.insert(m_arena.end(), text.utf16(), text.utf16() + text.size());
+    return textAdded();
 }
 
-quint32 TableColumn::addDistinct(QVariant value)
+quint32 TableColumn::textAdded()
 {
-    m_distinct.append(std::move(value));
-    return quint32(m_distinct.size());
+    const quint32 start = m_starts.back();
+    m_starts.push_back(quint32(m_arena.size()));
+    m_hashes.push_back(
+        hashOf(QStringView(m_arena.data() + start, qsizetype(m_arena.size() - start))));
+    return quint32(m_hashes.size());
+}
+
+quint32 TableColumn::addValue(QVariant value)
+{
+    m_values.append(std::move(value));
+    return quint32(m_values.size());
 }
 
 void TableColumn::appendCell(const QVariant &cell)
 {
     if (isNullCell(cell))
         appendNull();
-    else if (isCoded())
-        appendCode(addDistinct(cell));
-    else
+    else if (!isCoded())
         appendNumber(cell.toDouble());
+    else if (m_storage == Storage::Texts)
+        appendCode(addText(QStringView(*static_cast<const QString *>(cell.constData()))));
+    else
+        appendCode(addValue(cell));
 }
 
 }  // namespace frame

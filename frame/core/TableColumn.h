@@ -3,53 +3,83 @@
 #include "frame/core/Packet.h"
 
 #include <QList>
+#include <QStringView>
 #include <QVariant>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace frame {
 
 // The cells of one field of a loaded packet, stored by type so that no cell costs a
-// QVariant of its own. Texts and dates are coded: each row holds the number of a distinct
-// value (packets repeat a few codes and flags on every row), 0 for null. Numbers are a
-// plain array with a null mask. Filled once by a reader, then shared read-only.
+// QVariant of its own. Each row of a coded column holds the number of a distinct value
+// (packets repeat a few codes and flags on every row), 0 for null: texts live in one
+// UTF-16 arena, other values (dates) once each as a QVariant. Numbers are a plain array
+// with a null mask. Filled once by a reader, then shared read-only.
 class TableColumn
 {
 public:
-    // Numbers are coded too when `coded` is set: rows handed in by a caller may hold cells
-    // of another type, and those must come back as they were.
-    explicit TableColumn(FieldType type, bool coded = false)
-        : m_type(type), m_coded(coded || type != FieldType::Double)
-    {}
+    enum class Storage { Texts, Values, Numbers };
+
+    TableColumn(FieldType type, Storage storage);
+    explicit TableColumn(FieldType type) : TableColumn(type, storageFor(type)) {}
+    static Storage storageFor(FieldType type);
 
     FieldType type() const { return m_type; }
-    bool isCoded() const { return m_coded; }
+    Storage storage() const { return m_storage; }
+    bool isCoded() const { return m_storage != Storage::Numbers; }
     int rowCount() const { return m_rows; }
     QVariant cell(int row) const;
     bool isNull(int row) const;
 
     // Coded columns: the code of a row and the value of a code (1 ... distinctCount()).
     quint32 code(int row) const { return m_codes[size_t(row)]; }
-    const QVariant &distinct(quint32 code) const { return m_distinct.at(qsizetype(code) - 1); }
-    int distinctCount() const { return int(m_distinct.size()); }
+    int distinctCount() const;
+    QVariant distinct(quint32 code) const;
+    QStringView text(quint32 code) const  // text columns, without a copy
+    {
+        const quint32 start = m_starts[code - 1];
+        return QStringView(m_arena.data() + start, qsizetype(m_starts[code] - start));
+    }
+    quint32 textHash(quint32 code) const { return m_hashes[code - 1]; }
+    static quint32 hashOf(QStringView text);  // what textHash() gives for that text
 
-    // Filling, in row order.
+    // Filling, in row order. A new distinct value gets the next code; equal values may
+    // get several.
     void reserve(int rows);
+    void reserveTexts(size_t units) { m_arena.reserve(units); }  // UTF-16 units in all
+    size_t textUnits() const { return m_arena.size(); }
     void appendNull();
-    void appendNumber(double number);
-    void appendCode(quint32 code);
-    quint32 addDistinct(QVariant value);    // the new value's code; equal values may repeat
+    void appendNumber(double number)  // inline: called once per cell of a large load
+    {
+        if (m_rows % 64 == 0)
+            m_nulls.push_back(0);
+        m_numbers.push_back(number);
+        ++m_rows;
+    }
+    void appendCode(quint32 code)
+    {
+        m_codes.push_back(code);
+        ++m_rows;
+    }
+    quint32 addText(std::string_view utf8Text);
+    quint32 addText(QStringView text);
+    quint32 addValue(QVariant value);
     void appendCell(const QVariant &cell);  // a cell in the form of Packet.h, not shared
 
 private:
     bool numberIsNull(int row) const { return (m_nulls[size_t(row) / 64] >> (row % 64)) & 1u; }
+    quint32 textAdded();
 
     FieldType m_type;
-    bool m_coded;
+    Storage m_storage;
     int m_rows = 0;
     std::vector<quint32> m_codes;
-    QList<QVariant> m_distinct;
+    std::vector<char16_t> m_arena;  // texts, one after the other
+    std::vector<quint32> m_starts;  // where each text starts, and where the last ends
+    std::vector<quint32> m_hashes;  // per text, for lookups
+    QList<QVariant> m_values;
     std::vector<double> m_numbers;
     std::vector<std::uint64_t> m_nulls;  // one bit per row of a number column
 };

@@ -1,65 +1,93 @@
 #include "frame/core/TextCodes.h"
 
-#include <cstring>
-
 namespace frame {
 
-size_t utf8TextHash(std::string_view text)
+size_t bytesHash(std::string_view bytes)
 {
-    quint64 head = 0, tail = 0;
-    const size_t n = text.size();
-    if (n >= 8) {
-        std::memcpy(&head, text.data(), 8);
-        std::memcpy(&tail, text.data() + n - 8, 8);
-    } else if (n > 0) {
-        std::memcpy(&head, text.data(), n);
+    // Eight bytes at a time, every byte counted: codes and names of one field often
+    // differ only somewhere in the middle. The end spreads every input bit over all bits.
+    quint64 h = bytes.size() * 0x9E3779B97F4A7C15ull;
+    const char *p = bytes.data();
+    size_t left = bytes.size();
+    for (; left >= 8; p += 8, left -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xC2B2AE3D27D4EB4Full;
+        h ^= h >> 29;
     }
-    const quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
-    return size_t(h ^ (h >> 31));
-}
-
-quint32 TextCodes::find(std::string_view text)
-{
-    if (text.size() == 1)
-        return m_byteCodes[static_cast<unsigned char>(text[0])];
-    if (m_slots.empty())
-        return 0;
-    return slotFor(text)->code;
-}
-
-void TextCodes::add(std::string_view text, quint32 code)
-{
-    if (text.size() == 1) {
-        m_byteCodes[static_cast<unsigned char>(text[0])] = code;
-        return;
+    if (left > 0) {
+        quint64 word = 0;
+        std::memcpy(&word, p, left);
+        h = (h ^ word) * 0xC2B2AE3D27D4EB4Full;
     }
-    if ((m_used + 1) * 2 > m_slots.size())
-        grow();
-    Slot *slot = slotFor(text);
-    if (slot->code == 0)
-        ++m_used;
-    *slot = {text.data(), quint32(text.size()), code};
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return size_t(h ^ (h >> 33));
 }
 
-// The slot holding the text, or the empty slot where it would go.
-TextCodes::Slot *TextCodes::slotFor(std::string_view text)
+quint32 &TextCodes::longCode(std::string_view text)
 {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t i = utf8TextHash(text) & mask;; i = (i + 1) & mask) {
-        Slot &slot = m_slots[i];
-        if (slot.code == 0 ||
-            (slot.size == text.size() && std::memcmp(slot.data, text.data(), text.size()) == 0))
-            return &slot;
+    if ((m_longUsed + 1) * 2 > m_long.size())
+        growLong();
+    const quint64 hash = bytesHash(text);
+    const size_t mask = m_long.size() - 1;
+    for (size_t i = slotIndex(hash, m_longShift);; i = (i + 1) & mask) {
+        LongSlot &slot = m_long[i];
+        if (!slot.data) {
+            slot = {text.data(), hash, text.size(), 0};
+            ++m_longUsed;
+            return slot.code;
+        }
+        if (slot.hash == hash && slot.size == text.size() &&
+            std::memcmp(slot.data, text.data(), text.size()) == 0)
+            return slot.code;
     }
 }
 
-void TextCodes::grow()
+quint32 &TextCodes::addShort(quint64 key, quint32 size)
 {
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot());
-    for (const Slot &slot : old) {
-        if (slot.code != 0)
-            *slotFor(std::string_view(slot.data, slot.size)) = slot;
+    if ((m_shortUsed + 1) * 2 > m_short.size())
+        growShort();
+    const size_t mask = m_short.size() - 1;
+    size_t i = slotIndex(key ^ size, m_shortShift);
+    while (m_short[i].size != 0)
+        i = (i + 1) & mask;
+    m_short[i] = {key, size, 0};
+    ++m_shortUsed;
+    return m_short[i].code;
+}
+
+void TextCodes::growShort()
+{
+    std::vector<ShortSlot> old = std::move(m_short);
+    m_short.assign(old.empty() ? 64 : old.size() * 2, ShortSlot());
+    m_shortShift = 64 - std::countr_zero(m_short.size());
+    const size_t mask = m_short.size() - 1;
+    for (const ShortSlot &slot : old) {
+        if (slot.size == 0)
+            continue;
+        size_t i = slotIndex(slot.key ^ slot.size, m_shortShift);
+        while (m_short[i].size != 0)
+            i = (i + 1) & mask;
+        m_short[i] = slot;
+    }
+}
+
+void TextCodes::growLong()
+{
+    std::vector<LongSlot> old = std::move(m_long);
+    m_long.assign(old.empty() ? 64 : old.size() * 2, LongSlot());
+    m_longShift = 64 - std::countr_zero(m_long.size());
+    const size_t mask = m_long.size() - 1;
+    for (const LongSlot &slot : old) {
+        if (!slot.data)
+            continue;
+        size_t i = slotIndex(slot.hash, m_longShift);
+        while (m_long[i].data)
+            i = (i + 1) & mask;
+        m_long[i] = slot;
     }
 }
 
