@@ -13,9 +13,10 @@ namespace {
 
 // Longer texts are rarely repeated; looking them up would cost more than it saves.
 constexpr size_t SharedTextLimit = 128;
-// A column whose first rows are mostly distinct texts (product codes and names) keeps
-// the rest as they come: a lookup in a table of thousands of texts waits on memory.
-constexpr qsizetype SharingTrial = 256;
+// A column whose first rows hold hardly a repeated text (product codes and names) keeps
+// the rest as they come: a lookup in a table of thousands of texts waits on memory, and
+// lookups of the loaded rows gain nothing from codes that never repeat.
+constexpr qsizetype SharingTrial = 1024;
 constexpr size_t ShortText = 8;  // texts up to this many bytes are found by their bytes
 
 // One column being filled, with the codes its texts (or date texts) got so far. A text or
@@ -35,11 +36,12 @@ public:
     }
 
     void read(dom::element element, qsizetype rowNo);
-    // After the first rows: keeps sharing texts only where they do repeat. Where they
-    // do not, the texts so far tell how much room the rest will take.
+    // After the first rows: keeps sharing texts unless nearly all were new. Where they
+    // were, the texts so far tell how much room the rest will take.
     void reviewSharing()
     {
-        m_sharing = m_type != FieldType::String || m_out->distinctCount() * 2 < m_out->rowCount();
+        m_sharing =
+            m_type != FieldType::String || m_out->distinctCount() * 10 < m_out->rowCount() * 9;
         if (!m_sharing)
             m_out->reserveTexts(m_out->textUnits() * size_t(m_rowCount) * 9 /
                                 (size_t(m_out->rowCount()) * 8));
@@ -95,6 +97,10 @@ void ColumnFiller::readText(std::string_view utf8Text, qsizetype rowNo)
 {
     if (m_maxSize > 0 && utf8Text.size() > size_t(m_maxSize))  // bytes: maybe too long
         JsonReader::checkCharacterCount(utf8Text, m_field, rowNo);
+    if (const quint32 code = TableColumn::inlineCode(utf8Text)) {
+        m_out->appendCode(code);
+        return;
+    }
     if (!m_sharing || utf8Text.size() > SharedTextLimit) {
         m_out->appendCode(m_out->addText(utf8Text));
         return;

@@ -14,6 +14,8 @@ class SharedTextCodes
 public:
     quint32 codeOf(const QString &text, TableColumn &column)
     {
+        if (const quint32 code = TableColumn::inlineCode(QStringView(text)))
+            return code;
         const auto key = reinterpret_cast<quintptr>(text.constData());
         Slot &slot = m_slots[(key >> 4) % m_slots.size()];
         if (slot.key != key || slot.size != text.size())

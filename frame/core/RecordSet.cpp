@@ -38,10 +38,12 @@ Field *RecordSet::createField(const FieldDef &def, bool calculated, bool declare
     d->columnOf.append(-1);
     // Rows with cells of their own get an empty cell for the new field.
     const auto widen = [](Impl::Record &record) {
-        if (!record.cells.isEmpty())
-            record.cells.append(QVariant());
-        if (!record.merged.isEmpty())
-            record.merged.append(QVariant());
+        if (!record.own)
+            return;
+        if (!record.own->cells.isEmpty())
+            record.own->cells.append(QVariant());
+        if (!record.own->merged.isEmpty())
+            record.own->merged.append(QVariant());
     };
     for (Impl::Record &record : d->records)
         widen(record);
@@ -252,11 +254,12 @@ DataPacket RecordSet::data() const
 // Whether the stored rows are still the loaded table's, in its order and unchanged.
 bool RecordSet::keepsLoadedRows() const
 {
-    if (!d->table || int(d->records.size()) != d->table->rowCount() || !d->removed.isEmpty())
+    if (!d->table || int(d->records.size()) != d->table->rowCount() || !d->removed.empty())
         return false;
     for (int i = 0; i < int(d->records.size()); ++i) {
         const Impl::Record &record = d->records[size_t(i)];
-        if (record.tableRow != i || record.order != 0 || record.pending || !record.merged.isEmpty())
+        if (record.tableRow != i || record.order != 0 || record.pending ||
+            !record.merged().isEmpty())
             return false;
     }
     return true;

@@ -194,13 +194,15 @@ private:
     void resetPositionAfterFilter();
     bool rowMatches(int storageIndex, std::vector<RowCondition> &conditions) const;
     bool cellsMatch(const Row &cells, std::vector<RowCondition> &conditions) const;
+    int firstVisibleMatch(std::vector<RowCondition> &conditions) const;  // -1 for none
+    QList<int> storedMatches(std::vector<RowCondition> &conditions) const;
     RowCondition condition(const Field &field, FilterCondition::Op op, const QVariant &value,
                            bool caseInsensitive) const;
     void scrollTo(int visibleRow, bool alwaysNotify);
     bool locateMatching(const QList<int> &fieldIndexes, const QVariantList &values,
                         bool caseInsensitive);
     void beginNewRow(int storageIndex);
-    void eraseCurrentRow();
+    void eraseCurrentRow(bool logRemoval = false);
     void commitBuffer();
     Row projected(const Row &cells) const;
     void renameFields();

@@ -23,8 +23,8 @@ QVariant RecordSet::cellAt(int visibleRow, int fieldIndex) const
 QVariant RecordSet::storedCell(int storageIndex, int fieldIndex) const
 {
     const Impl::Record &record = d->records[size_t(storageIndex)];
-    if (!record.cells.isEmpty())
-        return record.cells.at(fieldIndex);
+    if (record.hasCells())
+        return record.own->cells.at(fieldIndex);
     const int column = d->columnOf.at(fieldIndex);
     return column < 0 ? QVariant() : d->table->cell(record.tableRow, column);
 }
@@ -33,7 +33,7 @@ QVariant RecordSet::storedCell(int storageIndex, int fieldIndex) const
 Row RecordSet::storedRow(int storageIndex) const
 {
     const Impl::Record &record = d->records[size_t(storageIndex)];
-    return record.cells.isEmpty() ? tableRow(record.tableRow) : record.cells;
+    return record.hasCells() ? record.own->cells : tableRow(record.tableRow);
 }
 
 // A row of the loaded table in field order; null for fields the table does not carry.

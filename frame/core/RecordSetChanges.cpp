@@ -24,17 +24,17 @@ DeltaPacket RecordSet::delta() const
             delta.fields.append(f->def());
     }
     const auto original = [this](const Impl::Record &record) {
-        return projected(record.merged.isEmpty() ? tableRow(record.tableRow) : record.merged);
+        return projected(record.merged().isEmpty() ? tableRow(record.tableRow) : record.merged());
     };
     QList<std::pair<quint64, DeltaChange>> entries;
     for (const Impl::Record &record : d->records) {
         if (record.pending || record.order == 0)
             continue;
         if (record.inserted)
-            entries.append({record.order, {ChangeOp::Insert, {}, projected(record.cells)}});
+            entries.append({record.order, {ChangeOp::Insert, {}, projected(record.cells())}});
         else
             entries.append(
-                {record.order, {ChangeOp::Update, original(record), projected(record.cells)}});
+                {record.order, {ChangeOp::Update, original(record), projected(record.cells())}});
     }
     for (const Impl::Removed &gone : d->removed)
         entries.append({gone.order, {ChangeOp::Delete, original(gone.record), {}}});
@@ -50,7 +50,7 @@ void RecordSet::mergeChangeLog()
     for (Impl::Record &record : d->records) {
         if (record.pending || record.order == 0)
             continue;
-        record.merged = record.cells;
+        record.own->merged = record.own->cells;  // a changed row has cells of its own
         record.order = 0;
         record.inserted = false;
     }
@@ -70,18 +70,19 @@ void RecordSet::cancelUpdates()
         if (record.inserted)
             continue;
         if (record.order != 0) {
-            record.cells = record.merged;
+            record.own->cells = record.own->merged;
             record.order = 0;
             record.calcDone = false;
         }
         kept.push_back(std::move(record));
     }
-    for (qsizetype i = d->removed.size() - 1; i >= 0; --i) {
-        Impl::Record back = d->removed.at(i).record;
-        back.cells = back.merged;
+    for (auto gone = d->removed.rbegin(); gone != d->removed.rend(); ++gone) {
+        Impl::Record back = std::move(gone->record);
+        if (back.own)
+            back.own->cells = back.own->merged;
         back.order = 0;
         back.calcDone = false;
-        const size_t at = qMin(size_t(d->removed.at(i).position), kept.size());
+        const size_t at = qMin(size_t(gone->position), kept.size());
         kept.insert(kept.begin() + qsizetype(at), std::move(back));
     }
     d->records = std::move(kept);

@@ -48,14 +48,14 @@ void RecordSet::beginNewRow(int storageIndex)
                    : storageIndex;
     Q_EMIT rowAboutToBeInserted(position);
     Impl::Record record;
-    record.cells = Row(m_fields.size());
+    record.mine().cells = Row(m_fields.size());
     record.inserted = true;
     record.pending = true;
-    d->records.insert(d->records.begin() + storageIndex, record);
+    d->buffer = record.own->cells;
+    d->records.insert(d->records.begin() + storageIndex, std::move(record));
     rebuildVisible();
     d->current = position;
     d->bof = d->eof = false;
-    d->buffer = record.cells;
     d->modified = false;
     const bool stateMoved = m_state != State::Insert;
     m_state = State::Insert;
@@ -75,13 +75,19 @@ void RecordSet::beginNewRow(int storageIndex)
     fire(m_events.afterScroll);
 }
 
-// Takes the current row out and moves to its neighbour. Listeners read fields, and the
-// editing buffer goes with the row, so they hear of it only once the set is in browse.
-void RecordSet::eraseCurrentRow()
+// Takes the current row out (into the change log when asked) and moves to its neighbour.
+// Listeners read fields, and the editing buffer goes with the row, so they hear of it only
+// once the set is in browse.
+void RecordSet::eraseCurrentRow(bool logRemoval)
 {
     const int storage = currentStorage();
     const int position = d->current;
     Q_EMIT rowAboutToBeRemoved(position);
+    Impl::Record &record = d->records[size_t(storage)];
+    if (logRemoval) {
+        const quint64 order = record.order ? record.order : d->nextOrder++;
+        d->removed.push_back({std::move(record), order, storage});
+    }
     d->records.erase(d->records.begin() + storage);
     d->buffer.clear();
     d->modified = false;
@@ -116,7 +122,7 @@ void RecordSet::edit()
 void RecordSet::commitBuffer()
 {
     Impl::Record &record = d->records[size_t(currentStorage())];
-    record.cells = std::move(d->buffer);
+    record.mine().cells = std::move(d->buffer);
     record.pending = false;
     record.calcDone = false;
     if (record.order == 0)
@@ -183,10 +189,7 @@ void RecordSet::remove()
     fire(m_events.beforeDelete);
     fire(m_events.beforeScroll);
     const int storage = currentStorage();
-    const Impl::Record &record = d->records[size_t(storage)];
-    if (!record.inserted)
-        d->removed.append({record, record.order ? record.order : d->nextOrder++, storage});
-    eraseCurrentRow();
+    eraseCurrentRow(!d->records[size_t(storage)].inserted);
     fire(m_events.afterDelete);
     fire(m_events.afterScroll);
 }
@@ -269,10 +272,10 @@ void RecordSet::ensureCalculated(int storageIndex) const
     if (!d->hasCalculated || record.calcDone)
         return;
     record.calcDone = true;
-    if (record.cells.isEmpty())
-        record.cells = tableRow(record.tableRow);  // calculated cells need a row to live in
+    if (!record.hasCells())
+        record.mine().cells = tableRow(record.tableRow);  // calculated cells need a row
     try {
-        calculate(record.cells);
+        calculate(record.own->cells);
     } catch (const std::exception &e) {
         qWarning("%s: %s", qPrintable(objectName()), e.what());
     }

@@ -54,10 +54,7 @@ void RecordSet::rebuildVisible()
         return;
     for (const FilterCondition &c : std::as_const(m_filter))
         d->conditions.push_back(condition(*fieldByName(c.field), c.op, c.value, c.caseInsensitive));
-    for (int i = 0; i < int(d->records.size()); ++i) {
-        if (d->records[size_t(i)].pending || rowMatches(i, d->conditions))
-            d->visible.append(i);
-    }
+    d->visible = storedMatches(d->conditions);  // with the rows being inserted
 }
 
 // Keeps the current row when it is still visible, else takes the next visible one.

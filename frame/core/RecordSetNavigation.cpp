@@ -140,15 +140,12 @@ bool RecordSet::locateMatching(const QList<int> &fieldIndexes, const QVariantLis
         if (conditions.back().impossible)
             return false;  // a value the field cannot hold matches no row
     }
-    const int count = d->visibleCount(m_filtered);
-    for (int row = 0; row < count; ++row) {
-        if (rowMatches(d->storageAt(row, m_filtered), conditions)) {
-            d->bof = d->eof = false;
-            scrollTo(row, true);
-            return true;
-        }
-    }
-    return false;
+    const int row = firstVisibleMatch(conditions);
+    if (row < 0)
+        return false;
+    d->bof = d->eof = false;
+    scrollTo(row, true);
+    return true;
 }
 
 }  // namespace frame

@@ -58,22 +58,51 @@ int TableColumn::distinctCount() const
 
 QVariant TableColumn::distinct(quint32 code) const
 {
-    if (m_storage == Storage::Texts)
-        return QVariant(text(code).toString());
-    return m_values.at(qsizetype(code) - 1);
+    if (m_storage != Storage::Texts)
+        return m_values.at(qsizetype(code) - 1);
+    char16_t room[3];
+    return QVariant(text(code, room).toString());
+}
+
+QStringView TableColumn::text(quint32 code, char16_t (&room)[3]) const
+{
+    if (!isInline(code))
+        return text(code);
+    const qsizetype n = qsizetype((code >> 24) & 3);
+    for (qsizetype i = 0; i < n; ++i)
+        room[i] = char16_t((code >> (8 * i)) & 0x7F);
+    return QStringView(room, n);
+}
+
+quint32 TableColumn::inlineCode(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n > 3)
+        return 0;
+    quint32 bytes = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.utf16()[i];
+        if (c >= 0x80)
+            return 0;
+        bytes |= quint32(c) << (8 * i);
+    }
+    return InlineText | quint32(n << 24) | bytes;
 }
 
 // Length and the first and last four characters: constant time for any text. Lookups
 // use it only to turn most texts away before comparing them whole.
 quint32 TableColumn::hashOf(QStringView text)
 {
-    quint64 head = 0, tail = 0;
     const qsizetype n = text.size();
-    if (n == 0)
-        return 0;
-    const size_t bytes = size_t(qMin<qsizetype>(n, 4)) * sizeof(char16_t);
-    std::memcpy(&head, text.utf16(), bytes);
-    std::memcpy(&tail, text.utf16() + n - qMin<qsizetype>(n, 4), bytes);
+    const char16_t *p = text.utf16();
+    quint64 head = 0, tail = 0;
+    if (n >= 4) {
+        std::memcpy(&head, p, 8);
+        std::memcpy(&tail, p + n - 4, 8);
+    } else {
+        for (qsizetype i = 0; i < n; ++i)
+            head = (head << 16) | p[i];
+    }
     quint64 h = (head ^ (quint64(n) << 48)) * 0x9E3779B97F4A7C15ull;
     h = (h ^ tail) * 0xC2B2AE3D27D4EB4Full;
     return quint32(h >> 32);
@@ -122,6 +151,12 @@ quint32 TableColumn::addText(std::string_view utf8Text)
     return textAdded();
 }
 
+void TableColumn::appendText(QStringView text)
+{
+    const quint32 code = inlineCode(text);
+    appendCode(code ? code : addText(text));
+}
+
 quint32 TableColumn::addText(QStringView text)
 {
     m_arena.insert(m_arena.end(), text.utf16(), text.utf16() + text.size());
@@ -150,7 +185,7 @@ void TableColumn::appendCell(const QVariant &cell)
     else if (!isCoded())
         appendNumber(cell.toDouble());
     else if (m_storage == Storage::Texts)
-        appendCode(addText(QStringView(*static_cast<const QString *>(cell.constData()))));
+        appendText(QStringView(*static_cast<const QString *>(cell.constData())));
     else
         appendCode(addValue(cell));
 }

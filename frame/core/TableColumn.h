@@ -33,17 +33,39 @@ public:
     QVariant cell(int row) const;
     bool isNull(int row) const;
 
-    // Coded columns: the code of a row and the value of a code (1 ... distinctCount()).
+    // Coded columns: the code of a row and the value of a code: 1 ... distinctCount() for
+    // values stored once, or a short text that is its own code.
     quint32 code(int row) const { return m_codes[size_t(row)]; }
     int distinctCount() const;
     QVariant distinct(quint32 code) const;
-    QStringView text(quint32 code) const  // text columns, without a copy
+    QStringView text(quint32 code) const  // a text of the arena, without a copy
     {
         const quint32 start = m_starts[code - 1];
         return QStringView(m_arena.data() + start, qsizetype(m_starts[code] - start));
     }
+    QStringView text(quint32 code, char16_t (&room)[3]) const;  // any text; short ones in room
     quint32 textHash(quint32 code) const { return m_hashes[code - 1]; }
     static quint32 hashOf(QStringView text);  // what textHash() gives for that text
+
+    // Texts of up to three ASCII characters (flags, states, short codes) are their own
+    // code: nothing to look up while reading, nothing in the arena.
+    static constexpr quint32 InlineText = 0x80000000u;
+    static bool isInline(quint32 code) { return (code & InlineText) != 0; }
+    static quint32 inlineCode(std::string_view utf8Text)  // 0 when the text does not fit
+    {
+        const size_t n = utf8Text.size();
+        if (n > 3)
+            return 0;
+        quint32 bytes = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(utf8Text[i]);
+            if (c >= 0x80)
+                return 0;
+            bytes |= quint32(c) << (8 * i);
+        }
+        return InlineText | quint32(n << 24) | bytes;
+    }
+    static quint32 inlineCode(QStringView text);
 
     // Filling, in row order. A new distinct value gets the next code; equal values may
     // get several.
@@ -65,6 +87,7 @@ public:
     }
     quint32 addText(std::string_view utf8Text);
     quint32 addText(QStringView text);
+    void appendText(QStringView text);  // as its own code when short, else added
     quint32 addValue(QVariant value);
     void appendCell(const QVariant &cell);  // a cell in the form of Packet.h, not shared
 

@@ -2,17 +2,42 @@
 
 namespace frame {
 
+namespace {
+
+quint64 finalMix(quint64 h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 33);
+}
+
+quint64 wordAt(const char *p)
+{
+    quint64 word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+}  // namespace
+
+// Texts of one field often differ only somewhere in the middle (a number inside a
+// name): short ones count every byte, longer ones their head, middle and tail.
 size_t bytesHash(std::string_view bytes)
 {
-    // Eight bytes at a time, every byte counted: codes and names of one field often
-    // differ only somewhere in the middle. The end spreads every input bit over all bits.
-    quint64 h = bytes.size() * 0x9E3779B97F4A7C15ull;
     const char *p = bytes.data();
-    size_t left = bytes.size();
+    const size_t n = bytes.size();
+    quint64 h = n * 0x9E3779B97F4A7C15ull;
+    if (n > 24) {
+        h = (h ^ wordAt(p)) * 0xC2B2AE3D27D4EB4Full;
+        h = (h ^ wordAt(p + n / 2 - 4)) * 0xC2B2AE3D27D4EB4Full;
+        h = (h ^ wordAt(p + n - 8)) * 0xC2B2AE3D27D4EB4Full;
+        return size_t(finalMix(h));
+    }
+    size_t left = n;
     for (; left >= 8; p += 8, left -= 8) {
-        quint64 word;
-        std::memcpy(&word, p, 8);
-        h = (h ^ word) * 0xC2B2AE3D27D4EB4Full;
+        h = (h ^ wordAt(p)) * 0xC2B2AE3D27D4EB4Full;
         h ^= h >> 29;
     }
     if (left > 0) {
@@ -20,11 +45,7 @@ size_t bytesHash(std::string_view bytes)
         std::memcpy(&word, p, left);
         h = (h ^ word) * 0xC2B2AE3D27D4EB4Full;
     }
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ull;
-    return size_t(h ^ (h >> 33));
+    return size_t(finalMix(h));
 }
 
 quint32 &TextCodes::longCode(std::string_view text)
@@ -48,7 +69,7 @@ quint32 &TextCodes::longCode(std::string_view text)
 
 quint32 &TextCodes::addShort(quint64 key, quint32 size)
 {
-    if ((m_shortUsed + 1) * 2 > m_short.size())
+    if ((m_shortUsed + 1) * 4 > m_short.size() * 3)  // small tables stay in cache
         growShort();
     const size_t mask = m_short.size() - 1;
     size_t i = slotIndex(key ^ size, m_shortShift);

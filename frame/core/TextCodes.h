@@ -10,7 +10,7 @@
 
 namespace frame {
 
-// A hash of every byte of a short run of bytes (a UTF-8 text, or a UTF-16 one as bytes).
+// A hash of a run of bytes (a UTF-8 text), for the tables that share equal texts.
 size_t bytesHash(std::string_view bytes);
 
 // The code already given to a text while one column is read, keyed by the text's bytes in

@@ -50,29 +50,36 @@ TEST(PacketTable, CellsOfAnotherTypeStayAsTheyWere)
     EXPECT_EQ(back.rows[1][0].typeId(), QMetaType::Int);
 }
 
-// Repeated codes and dates are stored once per column; long texts each on their own.
+// Short codes are their own code, repeated texts and dates are stored once per column,
+// texts that hardly repeat each on their own; every cell still reads back as it was.
 TEST(PacketTable, RepeatedValuesShareOneCode)
 {
     DataPacket p;
-    p.fields = {{u"ID"_s, FieldType::String, 1},
-                {u"UF"_s, FieldType::String, 2},
-                {u"DS"_s, FieldType::String, 0},
-                {u"DT"_s, FieldType::DateTime, 0}};
-    const QString longText =
-        u"Texto bem longo, de mais de sessenta e quatro bytes, que não se repete"_s;
+    p.fields = {{u"ID"_s, FieldType::String, 1},  {u"UF"_s, FieldType::String, 2},
+                {u"NCM"_s, FieldType::String, 8}, {u"CD"_s, FieldType::String, 0},
+                {u"DS"_s, FieldType::String, 0},  {u"DT"_s, FieldType::DateTime, 0}};
+    const QString longText = u"Descrição longa o bastante para passar de oito bytes "_s;
     for (int i = 0; i < 3000; ++i) {
         const QDateTime day(QDate(2026, 1 + i % 3, 1), QTime(0, 0));
         p.rows.append(frame::Row{i % 2 ? u"S"_s : u"N"_s, i % 3 ? u"SP"_s : u"RJ"_s,
+                                 QString::number(84710000 + i % 500), u"PRD%1"_s.arg(i),
                                  QString(longText + QString::number(i % 5)),
                                  i % 4 ? QVariant(day) : QVariant()});
     }
     const frame::TablePtr table = frame::tableFromJson(frame::packetToJson(p));
-    EXPECT_EQ(table->column(0).distinctCount(), 2);
-    EXPECT_EQ(table->column(1).distinctCount(), 2);
-    EXPECT_EQ(table->column(2).distinctCount(), 3000);
-    EXPECT_EQ(table->column(3).distinctCount(), 3);
-    EXPECT_EQ(table->column(3).code(0), 0u);  // null
+    const frame::TableColumn &flags = table->column(0);
+    EXPECT_EQ(flags.distinctCount(), 0);
+    EXPECT_TRUE(frame::TableColumn::isInline(flags.code(0)));
+    EXPECT_EQ(flags.code(0), flags.code(2));
+    EXPECT_NE(flags.code(0), flags.code(1));
+    EXPECT_EQ(table->column(1).distinctCount(), 0);
+    EXPECT_EQ(table->column(2).distinctCount(), 500);
+    EXPECT_EQ(table->column(3).distinctCount(), 3000);
+    EXPECT_EQ(table->column(4).distinctCount(), 5);
+    EXPECT_EQ(table->column(5).distinctCount(), 3);
+    EXPECT_EQ(table->column(5).code(0), 0u);  // null
     EXPECT_EQ(table->toPacket(), p);
+    EXPECT_EQ(frame::PacketTable::fromPacket(p)->toPacket(), p);
 }
 
 // A packet value carries either form and makes the other on demand.
