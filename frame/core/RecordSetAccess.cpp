@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace frame {
 
-// Grids call this for every painted cell: no allocation for a loaded row's cell.
+// Grids call this for every painted cell: a loaded row reads straight from its column.
 QVariant RecordSet::cellAt(int visibleRow, int fieldIndex) const
 {
     if (visibleRow < 0 || visibleRow >= d->visibleCount(m_filtered) || fieldIndex < 0 ||
