@@ -1,6 +1,7 @@
 #include "frame/core/PacketTable.h"
 
 #include <array>
+#include <cstring>
 
 namespace frame {
 
@@ -30,43 +31,72 @@ private:
         qsizetype size = 0;
         quint32 code = 0;
     };
-    std::array<Slot, 1024> m_slots{};
+    std::array<Slot, 256> m_slots{};
 };
 
-// The field's own storage, unless some cell is of another type than the field's: such
+// Each field's own storage, unless some cell is of another type than the field's: such
 // cells are kept as they are.
-TableColumn::Storage storageOf(const DataPacket &packet, int column)
+std::vector<TableColumn::Storage> storagesOf(const DataPacket &packet)
 {
-    const FieldType type = packet.fields.at(column).type;
-    const TableColumn::Storage own = TableColumn::storageFor(type);
-    if (own == TableColumn::Storage::Values)
-        return own;
-    const int expected = type == FieldType::String ? QMetaType::QString : QMetaType::Double;
-    for (const Row &row : packet.rows) {
-        if (column < row.size() && !isNullCell(row.at(column)) &&
-            row.at(column).typeId() != expected)
-            return TableColumn::Storage::Values;
+    std::vector<TableColumn::Storage> storages;
+    std::vector<int> expected;
+    for (const FieldDef &field : packet.fields) {
+        storages.push_back(TableColumn::storageFor(field.type));
+        expected.push_back(field.type == FieldType::String ? QMetaType::QString
+                                                           : QMetaType::Double);
     }
-    return own;
+    for (const Row &row : packet.rows) {
+        for (qsizetype c = 0; c < qMin(row.size(), packet.fields.size()); ++c) {
+            const QVariant &cell = row.at(c);
+            if (storages[size_t(c)] != TableColumn::Storage::Values &&
+                cell.typeId() != expected[size_t(c)] && !isNullCell(cell))
+                storages[size_t(c)] = TableColumn::Storage::Values;
+        }
+    }
+    return storages;
 }
 
-PacketTable::ColumnPtr columnOf(const DataPacket &packet, int column)
+// One column being filled from rows; equal dates side by side are stored once.
+struct RowsColumn
 {
-    const TableColumn::Storage storage = storageOf(packet, column);
-    auto out = std::make_shared<TableColumn>(packet.fields.at(column).type, storage);
-    out->reserve(int(packet.rows.size()));
+    std::shared_ptr<TableColumn> out;
     SharedTextCodes texts;
-    for (const Row &row : packet.rows) {
-        const QVariant *cell = column < row.size() ? &row.at(column) : nullptr;
-        if (!cell || isNullCell(*cell))
+    QDateTime lastDate;
+    quint32 lastDateCode = 0;
+
+    // The type is asked once: most cells are texts and numbers of their field's type.
+    void append(const QVariant &cell)
+    {
+        const QMetaType type = cell.metaType();
+        if (type == QMetaType::fromType<QString>() &&
+            out->storage() == TableColumn::Storage::Texts) {
+            out->appendCode(texts.codeOf(*static_cast<const QString *>(cell.constData()), *out));
+        } else if (type == QMetaType::fromType<double>() &&
+                   out->storage() == TableColumn::Storage::Numbers) {
+            out->appendNumber(*static_cast<const double *>(cell.constData()));
+        } else if (type == QMetaType::fromType<QDateTime>()) {
+            appendDate(cell);
+        } else if (isNullCell(cell)) {
             out->appendNull();
-        else if (storage == TableColumn::Storage::Texts)
-            out->appendCode(texts.codeOf(*static_cast<const QString *>(cell->constData()), *out));
-        else
-            out->appendCell(*cell);
+        } else {
+            out->appendCell(cell);
+        }
     }
-    return out;
-}
+    void appendDate(const QVariant &cell)
+    {
+        const QDateTime &when = *static_cast<const QDateTime *>(cell.constData());
+        if (!when.isValid()) {
+            out->appendNull();
+            return;
+        }
+        // Alike in every bit is the same date, with no time-zone work to tell.
+        if (lastDateCode == 0 || std::memcmp(&when, &lastDate, sizeof when) != 0) {
+            lastDate = when;
+            lastDateCode = out->addValue(cell);
+        }
+        out->appendCode(lastDateCode);
+    }
+};
 
 }  // namespace
 
@@ -74,12 +104,25 @@ PacketTable::PacketTable(QList<FieldDef> fields, std::vector<ColumnPtr> columns,
     : m_fields(std::move(fields)), m_columns(std::move(columns)), m_rows(rowCount)
 {}
 
+// Row by row: each row of a packet is an allocation of its own, best read once.
 std::shared_ptr<const PacketTable> PacketTable::fromPacket(const DataPacket &packet)
 {
+    const std::vector<TableColumn::Storage> storages = storagesOf(packet);
+    std::vector<RowsColumn> fill(size_t(packet.fields.size()));
+    for (size_t c = 0; c < fill.size(); ++c) {
+        fill[c].out =
+            std::make_shared<TableColumn>(packet.fields.at(qsizetype(c)).type, storages[c]);
+        fill[c].out->reserve(int(packet.rows.size()));
+    }
+    const QVariant missing;  // a row shorter than the fields
+    for (const Row &row : packet.rows) {
+        for (size_t c = 0; c < fill.size(); ++c)
+            fill[c].append(qsizetype(c) < row.size() ? row.at(qsizetype(c)) : missing);
+    }
     std::vector<ColumnPtr> columns;
-    columns.reserve(size_t(packet.fields.size()));
-    for (int c = 0; c < packet.fields.size(); ++c)
-        columns.push_back(columnOf(packet, c));
+    columns.reserve(fill.size());
+    for (RowsColumn &column : fill)
+        columns.push_back(std::move(column.out));
     return std::make_shared<const PacketTable>(packet.fields, std::move(columns),
                                                int(packet.rows.size()));
 }
