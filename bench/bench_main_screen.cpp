@@ -5,13 +5,13 @@
 #include "frame/core/RecordSet.h"
 #include "frame/core/ScriptedInteraction.h"
 #include "frame/core/Settings.h"
-#include "frame/package/Exports.h"
 #include "frame/widgets/PageControl.h"
 #include "frame/widgets/QtInteraction.h"
+#include "package/Exports.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/TfrmFiltroRegraFiscal.h"
 #include "rules/TfrmParamFiscCent.h"
-#include "server/DatabaseSetup.h"
+#include "server/database/DatabaseSetup.h"
 #include "support/BenchServer.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Loading a large tax-detail packet into a record set, against simdjson's and Qt's own
 // parse of the same bytes, and the two lookups screens run on such a set.
-#include "frame/core/Json.h"
 #include "frame/core/RecordSet.h"
+#include "frame/wire/Json.h"
 
 #include <QJsonDocument>
 

@@ -4,7 +4,7 @@
 
 #include "frame/core/NetConnection.h"
 #include "frame/core/Settings.h"
-#include "server/DatabaseSetup.h"
+#include "server/database/DatabaseSetup.h"
 #include "support/BenchServer.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "bindings/Cli_vtr80901.h"
 
 #include "bindings/TfrmVinculoFiscalRegra.h"
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80901 {
 

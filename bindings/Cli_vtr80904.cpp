@@ -1,9 +1,9 @@
 #include "bindings/Cli_vtr80904.h"
 
 #include "bindings/TfrmCadAutomaticoVinculo.h"
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80904 {
 

@@ -1,9 +1,9 @@
 #include "bindings/Cli_vtr80911.h"
 
 #include "bindings/TfrmRelVinculoFiscalRegra.h"
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80911 {
 

@@ -1,9 +1,9 @@
 #include "copyexport/Cli_vtr80912.h"
 
 #include "copyexport/TfrmCadAutoRegraFiscal.h"
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80912 {
 

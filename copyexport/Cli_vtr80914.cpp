@@ -1,9 +1,9 @@
 #include "copyexport/Cli_vtr80914.h"
 
 #include "copyexport/TfrmMsgRegraFisc.h"
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80914 {
 

@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/Error.h"
+#include "db/ListVersion.h"
 #include "db/Sql.h"
 #include "db/TableDef.h"
 
@@ -70,10 +71,12 @@ void createVersionOne(QSqlDatabase &db)
     run(db, QStringLiteral("INSERT INTO PARAMETROS (CDPARAMETRO, DTATUAL) VALUES ('1', NULL)"));
 }
 
-// Step n brings a database from version n - 1 to version n.
+// Step n brings a database from version n - 1 to version n: 2 adds the change counter of
+// the lists the server keeps in memory.
 const QList<std::function<void(QSqlDatabase &)>> &migrations()
 {
-    static const QList<std::function<void(QSqlDatabase &)>> steps{createVersionOne};
+    static const QList<std::function<void(QSqlDatabase &)>> steps{createVersionOne,
+                                                                  createListVersion};
     return steps;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/package/Exports.h"
+#include "package/Exports.h"
 
 #include <QLibrary>
 #include <QString>

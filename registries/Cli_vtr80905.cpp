@@ -1,9 +1,9 @@
 #include "registries/Cli_vtr80905.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "registries/TfrmCadFiscalFornecedor.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80905 {
 

@@ -1,9 +1,9 @@
 #include "registries/Cli_vtr80906.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "registries/TfrmCadFiscCliente.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80906 {
 

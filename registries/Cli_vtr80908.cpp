@@ -1,9 +1,9 @@
 #include "registries/Cli_vtr80908.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "registries/TfrmDadosFiscImposto.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80908 {
 

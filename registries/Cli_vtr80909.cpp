@@ -1,9 +1,9 @@
 #include "registries/Cli_vtr80909.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "registries/TfrmCSTImposto.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80909 {
 

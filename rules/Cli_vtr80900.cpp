@@ -1,9 +1,9 @@
 #include "rules/Cli_vtr80900.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "rules/TfrmParamFiscCent.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80900 {
 

@@ -1,9 +1,9 @@
 #include "rules/Cli_vtr80907.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "rules/TfrmFiltroRegraFiscal.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80907 {
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "frame/widgets/TfrmPadraoGrid.h"
+#include "taxdetail/CodeTableCache.h"
 
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -291,11 +294,12 @@ private:
     void typeTaxOrigin(QChar key);  // "E" or "N" typed in the origin column
     // Puts the tax grid on `fieldName` and shows the catalogue text of `key` (abort).
     [[noreturn]] void refuseTaxField(const QString &fieldName, const QString &key);
-    void loadTaxDetails(const frame::Value &answer);  // getImpostoGeral's elements 1 to 7
+    void loadTaxDetails(const frame::Value &answer);  // getImpostoGeral's elements 1 to 8
     bool m_validatingTax = false;  // vd_Imposto runs: its focus moves skip the column exit
     void emptyTaxDetails();        // the detail levels of no tax
     void reloadTaxListAt(const QString &tax, const QString &origin);
     bool m_taxRowInserted = false;  // the post being saved is of a new tax row
+    std::optional<taxdetail::CodeTableCache> m_codeTables;  // getImpostoGeral's 4 to 7
     // toolbar
     bool focusOnRules();  // the rule grid has, or last had, the focus among the grids
     void pageSetStateChange();

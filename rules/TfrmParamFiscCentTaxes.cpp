@@ -111,6 +111,8 @@ void TfrmParamFiscCent::declareTaxFields()
 void TfrmParamFiscCent::wireTaxes()
 {
     declareTaxFields();
+    m_codeTables.emplace(
+        std::array{cdsEnqLegalIPI, cdsCodEspSubTrib, cdsCodBenefFiscal, cdsCodClassTrib});
     qryPesqImposto = rules::createTaxLookup(this);
     dtsPesqImposto = new frame::DataSource(u"dtsPesqImposto"_s, this);
     dtsPesqImposto->setDataSet(&qryPesqImposto->recordSet());
@@ -239,7 +241,7 @@ void TfrmParamFiscCent::cdsImpostoAfterScroll()
         const Value answer = ServerCall::loadValue(
             *netParamFiscCent, method,
             {Value(text(*cdsImposto, u"CDREGRAFISC")), Value(text(*cdsImposto, u"CDIMPOSTO")),
-             all(), Value(text(*cdsImposto, u"IDORIGEMPRODIMP"))},
+             all(), Value(text(*cdsImposto, u"IDORIGEMPRODIMP")), m_codeTables->versionArgument()},
             ServerCall::noBusy);
         if (answer.is(Value::Kind::String))
             frame::MensErro(answer.toString(), true);
@@ -269,20 +271,19 @@ void TfrmParamFiscCent::loadTaxDetails(const Value &answer)
         {cdsImpostoPadrao, cdsAuxImpostoPadrao},
         {cdsImpostoNCM, cdsAuxImpostoNCM},
         {cdsImpostoProduto, cdsAuxProdutoImposto},
-        {cdsEnqLegalIPI, nullptr},
-        {cdsCodEspSubTrib, nullptr},
-        {cdsCodBenefFiscal, nullptr},
-        {cdsCodClassTrib, nullptr},
     };
     const int count = int(std::size(targets));
     for (int i = 1; i <= count; ++i)
         packetAt(answer, i, msgPadrao, method);
+    if (!m_codeTables->fits(answer))
+        frame::MensErro(msgPadrao.Msg(u"Imposto_Resposta"_s).arg(method), true);
     for (int i = 1; i <= count; ++i) {
         const Target &target = targets[i - 1];
         target.set->loadPacket(answer.toArray().at(i).toPacket());
         if (target.aux)
             target.aux->loadPacket(target.set->data());
     }
+    m_codeTables->take(answer);  // unchanged code tables stay as they are
 }
 
 void TfrmParamFiscCent::dtsImpostoStateChange()

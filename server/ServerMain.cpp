@@ -1,10 +1,10 @@
 #include "server/ServerMain.h"
 
-#include "server/DatabaseSetup.h"
-#include "server/HttpServer.h"
-#include "server/MethodTable.h"
-#include "server/Methods.h"
 #include "server/ServerOptions.h"
+#include "server/database/DatabaseSetup.h"
+#include "server/methods/Methods.h"
+#include "server/rpc/MethodTable.h"
+#include "server/transport/HttpServer.h"
 
 #include <QCoreApplication>
 #include <QStringList>

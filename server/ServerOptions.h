@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/DatabaseUrl.h"
+#include "server/database/DatabaseUrl.h"
 
 #include <QByteArray>
 #include <QString>

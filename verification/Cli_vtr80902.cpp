@@ -1,9 +1,9 @@
 #include "verification/Cli_vtr80902.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "verification/TfrmVerificaRegraFiscal.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80902 {
 

@@ -1,9 +1,9 @@
 #include "verification/Cli_vtr80910.h"
 
-#include "frame/package/Patterns.h"
+#include "frame/launch/Patterns.h"
 #include "verification/TfrmErroRegraFiscal.h"
 
-using namespace frame::package;
+using namespace frame::launch;
 
 namespace Cli_vtr80910 {
 

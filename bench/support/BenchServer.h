@@ -1,9 +1,9 @@
 #pragma once
 
-#include "server/DatabaseUrl.h"
-#include "server/HttpServer.h"
-#include "server/MethodTable.h"
-#include "server/Methods.h"
+#include "server/database/DatabaseUrl.h"
+#include "server/methods/Methods.h"
+#include "server/rpc/MethodTable.h"
+#include "server/transport/HttpServer.h"
 
 #include <QString>
 

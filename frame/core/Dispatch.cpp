@@ -3,8 +3,8 @@
 #include "frame/core/Abort.h"
 #include "frame/core/Interaction.h"
 #include "frame/core/InteractionState.h"
-#include "frame/core/Rpc.h"
 #include "frame/core/ServerResult.h"
+#include "frame/wire/Rpc.h"
 
 #include <exception>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/core/Packet.h"
+#include "frame/wire/Packet.h"
 
 #include <QObject>
 #include <QString>

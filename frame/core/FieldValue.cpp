@@ -1,6 +1,6 @@
 #include "frame/core/FieldValue.h"
 
-#include "frame/core/IsoDate.h"
+#include "frame/wire/IsoDate.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "frame/core/NetConnection.h"
 
-#include "frame/core/Json.h"
-#include "frame/core/Rpc.h"
 #include "frame/core/WebEndpoint.h"
+#include "frame/wire/Json.h"
+#include "frame/wire/Rpc.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/core/ServerResult.h"
-#include "frame/core/Value.h"
+#include "frame/wire/Value.h"
 
 #include <QObject>
 #include <QString>

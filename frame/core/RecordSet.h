@@ -1,8 +1,8 @@
 #pragma once
 
 #include "frame/core/Field.h"
-#include "frame/core/Packet.h"
-#include "frame/core/PacketTable.h"
+#include "frame/wire/Packet.h"
+#include "frame/wire/PacketTable.h"
 
 #include <QList>
 #include <QObject>

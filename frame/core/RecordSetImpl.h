@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/core/PacketTable.h"
 #include "frame/core/RecordSet.h"
+#include "frame/wire/PacketTable.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/core/Value.h"
+#include "frame/wire/Value.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "FaultServer.h"
 
-#include "frame/core/Rpc.h"
+#include "frame/wire/Rpc.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -4,7 +4,7 @@
 #include "frame/core/ScriptedInteraction.h"
 #include "frame/core/ServerCall.h"
 #include "frame/core/Settings.h"
-#include "server/Methods.h"
+#include "server/methods/Methods.h"
 #include "tests/support/ServerFixture.h"
 
 #include <gmock/gmock.h>

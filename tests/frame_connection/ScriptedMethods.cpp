@@ -1,7 +1,7 @@
 #include "ScriptedMethods.h"
 
-#include "server/Errors.h"
-#include "server/MethodContext.h"
+#include "server/rpc/Errors.h"
+#include "server/rpc/MethodContext.h"
 
 #include <QHash>
 #include <QMutex>

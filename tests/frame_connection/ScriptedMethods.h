@@ -1,7 +1,7 @@
 #pragma once
 
-#include "frame/core/Value.h"
-#include "server/MethodTable.h"
+#include "frame/wire/Value.h"
+#include "server/rpc/MethodTable.h"
 
 #include <QList>
 #include <QString>

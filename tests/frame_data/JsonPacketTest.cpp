@@ -1,4 +1,4 @@
-#include "frame/core/Json.h"
+#include "frame/wire/Json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "frame/core/Json.h"
-#include "frame/core/PacketTable.h"
+#include "frame/wire/Json.h"
+#include "frame/wire/PacketTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "RecordSetFixture.h"
 
-#include "frame/core/Json.h"
+#include "frame/wire/Json.h"
 
 using namespace Qt::StringLiterals;
 using frame::RecordSet;

@@ -1,4 +1,4 @@
-#include "frame/core/Rpc.h"
+#include "frame/wire/Rpc.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "frame/core/Dispatch.h"
 #include "frame/core/Lookups.h"
 #include "frame/core/MensErro.h"
-#include "frame/core/Rpc.h"
 #include "frame/core/ScriptedInteraction.h"
+#include "frame/wire/Rpc.h"
 
 #include <QObject>
 

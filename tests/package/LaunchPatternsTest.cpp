@@ -5,8 +5,8 @@
 #include "bindings/Cli_vtr80911.h"
 #include "bindings/TfrmVinculoFiscalRegra.h"
 #include "copyexport/Cli_vtr80914.h"
-#include "frame/package/Exports.h"
-#include "frame/package/HostWindow.h"
+#include "frame/launch/HostWindow.h"
+#include "package/Exports.h"
 #include "registries/Cli_vtr80905.h"
 #include "registries/Cli_vtr80906.h"
 #include "registries/Cli_vtr80908.h"
@@ -31,7 +31,7 @@
 #include <QToolButton>
 
 using Kind = frame::ScriptedInteraction::Kind;
-using frame::package::frameOf;
+using frame::launch::frameOf;
 
 namespace {
 

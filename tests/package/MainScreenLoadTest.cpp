@@ -4,7 +4,7 @@
 #include "frame/core/NetConnection.h"
 #include "frame/core/RecordSet.h"
 #include "frame/core/Settings.h"
-#include "frame/package/Exports.h"
+#include "package/Exports.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/Cli_vtr80907.h"
 #include "rules/TfrmParamFiscCent.h"

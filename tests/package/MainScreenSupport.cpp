@@ -1,7 +1,7 @@
 #include "MainScreenSupport.h"
 
-#include "frame/package/Exports.h"
 #include "frame/widgets/MaskEdit.h"
+#include "package/Exports.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/TfrmFiltroRegraFiscal.h"
 #include "rules/TfrmParamFiscCent.h"

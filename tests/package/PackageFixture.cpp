@@ -1,10 +1,10 @@
 #include "PackageFixture.h"
 
 #include "frame/core/Settings.h"
-#include "frame/package/Exports.h"
 #include "host/SharedDbModule.h"
-#include "server/MethodTable.h"
-#include "server/Methods.h"
+#include "package/Exports.h"
+#include "server/methods/Methods.h"
+#include "server/rpc/MethodTable.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "PackageFixture.h"
 
 #include "copyexport/Cli_vtr80914.h"
-#include "frame/package/Exports.h"
+#include "package/Exports.h"
 #include "registries/Cli_vtr80905.h"
 #include "registries/Cli_vtr80915.h"
 #include "registries/TfrmCadFiscalFornecedor.h"

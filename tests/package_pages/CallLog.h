@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/core/NetConnection.h"
-#include "frame/core/Value.h"
+#include "frame/wire/Value.h"
 
 #include <QList>
 #include <QPointer>

@@ -4,7 +4,7 @@
 
 #include "frame/core/NetConnection.h"
 #include "frame/core/RecordSet.h"
-#include "frame/package/Exports.h"
+#include "package/Exports.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/TfrmFiltroRegraFiscal.h"
 #include "rules/TfrmParamFiscCent.h"

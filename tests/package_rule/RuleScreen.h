@@ -2,7 +2,7 @@
 
 #include "PackageFixture.h"
 
-#include "frame/core/Value.h"
+#include "frame/wire/Value.h"
 
 #include <QPointer>
 #include <QString>

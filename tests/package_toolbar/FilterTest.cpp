@@ -2,10 +2,10 @@
 #include "PackageFixture.h"
 
 #include "frame/core/RecordSet.h"
-#include "frame/package/Exports.h"
 #include "frame/widgets/BtnPesquisa.h"
 #include "frame/widgets/DbGrid.h"
 #include "frame/widgets/PageControl.h"
+#include "package/Exports.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/Cli_vtr80907.h"
 #include "rules/TfrmFiltroRegraFiscal.h"

@@ -1,6 +1,6 @@
 #include "CheckFixture.h"
 
-#include "server/MethodsRule.h"
+#include "server/methods/MethodsRule.h"
 
 namespace {
 

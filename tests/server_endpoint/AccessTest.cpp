@@ -1,7 +1,7 @@
 #include "tests/support/ServerFixture.h"
 
-#include "server/Health.h"
-#include "server/MethodContext.h"
+#include "server/rpc/MethodContext.h"
+#include "server/transport/Health.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

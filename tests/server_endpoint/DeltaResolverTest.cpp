@@ -1,10 +1,10 @@
 #include "tests/support/ServerFixture.h"
 
 #include "db/Keys.h"
-#include "server/DeltaResolver.h"
-#include "server/Errors.h"
-#include "server/MethodContext.h"
-#include "server/Sql.h"
+#include "server/database/Sql.h"
+#include "server/delta/DeltaResolver.h"
+#include "server/rpc/Errors.h"
+#include "server/rpc/MethodContext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -2,9 +2,9 @@
 
 #include "BackendTest.h"
 
-#include "frame/core/Value.h"
-#include "server/MethodTable.h"
-#include "server/Methods.h"
+#include "frame/wire/Value.h"
+#include "server/methods/Methods.h"
+#include "server/rpc/MethodTable.h"
 
 #include <QVariantList>
 

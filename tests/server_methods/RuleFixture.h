@@ -2,7 +2,7 @@
 
 #include "MethodsFixture.h"
 
-#include "server/MethodsRule.h"
+#include "server/methods/MethodsRule.h"
 
 #include <QDateTime>
 

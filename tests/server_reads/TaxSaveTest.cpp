@@ -1,6 +1,6 @@
 #include "ReadsFixture.h"
 
-#include "server/MethodsTaxes.h"
+#include "server/methods/MethodsTaxes.h"
 
 #include <functional>
 

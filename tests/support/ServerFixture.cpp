@@ -1,8 +1,8 @@
 #include "tests/support/ServerFixture.h"
 
-#include "server/DatabaseSetup.h"
-#include "server/HttpServer.h"
-#include "server/Methods.h"
+#include "server/database/DatabaseSetup.h"
+#include "server/methods/Methods.h"
+#include "server/transport/HttpServer.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "frame/core/Rpc.h"
-#include "frame/core/Value.h"
-#include "server/DatabaseUrl.h"
-#include "server/MethodTable.h"
+#include "frame/wire/Rpc.h"
+#include "frame/wire/Value.h"
+#include "server/database/DatabaseUrl.h"
+#include "server/rpc/MethodTable.h"
 
 #include <QByteArray>
 #include <QList>

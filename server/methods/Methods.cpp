@@ -1,0 +1,18 @@
+#include "server/methods/Methods.h"
+
+#include "server/methods/MethodsRegistry.h"
+
+namespace server {
+
+void registerMethods(MethodTable &table)
+{
+    registerParameterMethods(table);
+    registerRuleMethods(table);
+    registerTaxMethods(table);
+    registerTaxDetailMethods(table);
+    registerCfopMethods(table);
+    registerRuleListMethods(table);
+    registerRuleCheckMethods(table);
+}
+
+}  // namespace server

@@ -1,0 +1,123 @@
+#include "server/methods/MethodsRule.h"
+
+#include "db/Error.h"
+#include "db/Keys.h"
+#include "server/database/Sql.h"
+#include "server/delta/DeltaResolver.h"
+#include "server/methods/MethodsPacket.h"
+#include "server/methods/MethodsRegistry.h"
+#include "server/rpc/Errors.h"
+#include "server/rpc/MethodContext.h"
+#include "server/rpc/MethodTable.h"
+
+// The rule list: reading it, proposing the code of a new rule, and the table it saves to.
+
+namespace server {
+
+namespace {
+
+constexpr qint64 kLastRuleCode = 9999999999LL;
+constexpr int kCodeAttempts = 1000;
+
+// "T" and no tax: every rule; "T" and a tax: the rules that have that tax (either origin);
+// a code: that rule. Both filters apply when both are given.
+frame::Value getRegra(MethodContext &ctx)
+{
+    const QString code = ctx.text(0);
+    const QString tax = ctx.text(1);
+    QString sql = QStringLiteral(
+        "SELECT r.CDREGRAFISC, r.NMREGRAFISC, r.CDGRUPIMPOSTO, g.NMGRUPIMPOSTO, "
+        "r.DTVALREGRAFISC, r.IDUTGRUPOFISCAL, r.DSMENSREGRAFISC, r.IDATIVREGRAFISC "
+        "FROM REGRAFISCAL r LEFT JOIN AGRUPIMPOSTOS g ON g.CDGRUPIMPOSTO = r.CDGRUPIMPOSTO "
+        "WHERE 1 = 1");
+    QVariantList binds;
+    if (!isAll(code)) {
+        sql += QStringLiteral(" AND r.CDREGRAFISC = ?");
+        binds.append(code);
+    }
+    if (!tax.isEmpty()) {
+        sql += QStringLiteral(
+            " AND EXISTS (SELECT 1 FROM IMPOSTOREGRA i WHERE "
+            "i.CDREGRAFISC = r.CDREGRAFISC AND i.CDIMPOSTO = ?)");
+        binds.append(tax);
+    }
+    sql += QStringLiteral(" ORDER BY r.CDREGRAFISC");
+    return packetOf(ctx, sql, binds, ruleFields());
+}
+
+bool ruleExists(MethodContext &ctx, const QString &code)
+{
+    QSqlQuery q =
+        exec(ctx.db, QStringLiteral("SELECT 1 FROM REGRAFISCAL WHERE CDREGRAFISC = ?"), {code});
+    return q.next();
+}
+
+// Its failures travel inside the result: the client shows the text after "ERRO".
+frame::Value getPrxCdRegraFisc(MethodContext &ctx)
+{
+    try {
+        return frame::Value(nextFreeRuleCode(ctx));
+    } catch (const MethodError &e) {
+        return frame::Value(QStringLiteral("ERRO") + e.message());
+    }
+}
+
+}  // namespace
+
+const QList<frame::FieldDef> &ruleFields()
+{
+    static const QList<frame::FieldDef> fields{
+        textField("CDREGRAFISC", 10),      textField("NMREGRAFISC", 50),
+        textField("CDGRUPIMPOSTO", 10),    textField("NMGRUPIMPOSTO", 30),
+        dateField("DTVALREGRAFISC"),       textField("IDUTGRUPOFISCAL", 1),
+        textField("DSMENSREGRAFISC", 150), textField("IDATIVREGRAFISC", 1)};
+    return fields;
+}
+
+const TableSpec &ruleTableSpec()
+{
+    static const TableSpec table = [] {
+        TableSpec s;
+        s.table = QStringLiteral("REGRAFISCAL");
+        for (const frame::FieldDef &f : ruleFields()) {
+            const bool stored = f.name != QStringLiteral("NMGRUPIMPOSTO");
+            s.columns.append({f.name, stored ? f.name : QString(), f.type});
+        }
+        s.keyFields = {QStringLiteral("CDREGRAFISC")};
+        // A client that did not ask for a code first gets one here.
+        s.generated = {
+            {QStringLiteral("CDREGRAFISC"),
+             [](MethodContext &ctx, const RowValues &) { return QVariant(nextFreeRuleCode(ctx)); },
+             false}};
+        s.returnedKey = QStringLiteral("CDREGRAFISC");
+        return s;
+    }();
+    return table;
+}
+
+QString nextFreeRuleCode(MethodContext &ctx)
+{
+    for (int attempt = 0; attempt < kCodeAttempts; ++attempt) {
+        qint64 number = 0;
+        try {
+            number = db::nextKey(ctx.db, db::keys::ruleCode());
+        } catch (const db::Error &e) {
+            throw DatabaseError(e.message().section(u'\n', 0, 0));
+        }
+        if (number > kLastRuleCode)
+            break;
+        const QString code = db::tenDigits(number);
+        if (!ruleExists(ctx, code))  // a code typed by a user may be ahead of the sequence
+            return code;
+    }
+    throw RuleError(QStringLiteral("Não há código livre para uma nova regra fiscal."));
+}
+
+void registerRuleMethods(MethodTable &table)
+{
+    table.implement(u"GetRegra", getRegra);
+    table.implement(u"getPrxCdRegraFisc", getPrxCdRegraFisc);
+    table.implement(u"SetRegra", setRegra);
+}
+
+}  // namespace server

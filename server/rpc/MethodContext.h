@@ -1,0 +1,34 @@
+#pragma once
+
+#include "frame/wire/Value.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace server {
+
+class ListCache;
+
+// What a method gets. The database is the calling worker's connection, already inside the
+// request's transaction: a method never begins, commits or rolls back. The arguments have
+// been checked against the method table, so the accessors below never see a wrong kind;
+// an optional trailing argument is read only after has() said it came.
+struct MethodContext
+{
+    QSqlDatabase db;
+    QString caller;  // the name the access token stands for; written to the audit log
+    QString method;
+    frame::ValueList args;
+    ListCache *lists = nullptr;  // the server's constant lists (server/lists/ListCache.h)
+
+    bool has(qsizetype i) const { return i < args.size(); }  // an optional argument came
+    QString text(qsizetype i) const { return args.at(i).toString(); }
+    double number(qsizetype i) const { return args.at(i).toDouble(); }
+    qint32 int32(qsizetype i) const { return args.at(i).toInt32(); }
+    QDateTime dateTime(qsizetype i) const { return args.at(i).toDateTime(); }
+    const frame::DeltaPacket &delta(qsizetype i) const { return args.at(i).toDelta(); }
+    bool isInt32(qsizetype i) const { return args.at(i).is(frame::Value::Kind::Int32); }
+};
+
+}  // namespace server

@@ -1,0 +1,105 @@
+#include "server/rpc/RpcHandler.h"
+
+#include "db/Error.h"
+#include "frame/wire/Rpc.h"
+#include "server/database/Transaction.h"
+#include "server/database/WorkerConnections.h"
+#include "server/lists/ListCache.h"
+#include "server/rpc/ArgCheck.h"
+#include "server/rpc/Errors.h"
+#include "server/rpc/MethodContext.h"
+#include "server/rpc/MethodTable.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace server {
+
+namespace {
+
+const QByteArray kNullId = QByteArrayLiteral("null");
+
+RpcOutcome failed(const QByteArray &id, int code, const QString &message,
+                  const QString &detail = {})
+{
+    return {frame::rpc::writeError(id, code, message), {}, code, detail};
+}
+
+// BEGIN on a connection the database dropped (a restart, a network cut) fails before
+// anything ran: reopen the thread's connection once and try again.
+std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &db, bool write)
+{
+    db = connections.acquire();
+    try {
+        return std::optional<Transaction>(std::in_place, db, write);
+    } catch (const DatabaseError &) {
+        db = QSqlDatabase();
+        connections.discard();
+        db = connections.acquire();
+        return std::optional<Transaction>(std::in_place, db, write);
+    }
+}
+
+}  // namespace
+
+RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller)
+    : m_table(table),
+      m_connections(connections),
+      m_caller(std::move(caller)),
+      m_lists(std::make_unique<ListCache>())
+{}
+
+RpcHandler::~RpcHandler() = default;
+
+RpcOutcome RpcHandler::handle(QByteArrayView body) const
+{
+    frame::rpc::Request request;
+    try {
+        request = frame::rpc::parseRequest(body);
+    } catch (const frame::rpc::Error &e) {
+        return failed(e.id().isEmpty() ? kNullId : e.id(), e.code(), e.message());
+    }
+    const QByteArray id = request.id.isEmpty() ? kNullId : request.id;
+    RpcOutcome outcome;
+    const MethodSpec *method = m_table.find(request.method);
+    if (!method) {
+        outcome = failed(id, frame::rpc::MethodNotFound,
+                         u"O método \"%1\" não existe neste servidor."_s.arg(request.method));
+    } else if (!method->impl) {
+        outcome = failed(id, frame::rpc::MethodNotFound,
+                         u"Método %1 não disponível neste servidor."_s.arg(method->name));
+    } else {
+        outcome = run(*method, id, std::move(request.params));
+    }
+    outcome.method = request.method;
+    return outcome;
+}
+
+RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
+                           frame::ValueList params) const
+{
+    try {
+        checkArgs(method, params);
+        MethodContext ctx{{}, m_caller, method.name, std::move(params), m_lists.get()};
+        std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
+        const frame::Value result = method.impl(ctx);
+        tx->commit();
+        return {frame::rpc::writeResult(id, result), {}, 0, {}};
+    } catch (const MethodError &e) {
+        return failed(id, e.code(), e.message(), e.logDetail());
+    } catch (const frame::rpc::Error &e) {
+        return failed(id, e.code(), e.message());
+    } catch (const db::Error &e) {
+        return failed(id, frame::rpc::DatabaseError, DatabaseError::userText(),
+                      e.message().section(u'\n', 0, 0));
+    } catch (const std::exception &) {
+        // A fault of the server itself; what() may quote data, so it stays out of the log.
+        return failed(
+            id, -32603,
+            u"O servidor falhou ao executar %1. Nenhuma alteração foi gravada."_s.arg(method.name),
+            u"exceção não tratada"_s);
+    }
+}
+
+}  // namespace server
