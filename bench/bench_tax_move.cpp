@@ -119,7 +119,7 @@ QString currentVersion(const server::RpcHandler &handler)
     frame::ValueList args = kTaxMove;
     args.append(frame::Value(QString()));
     const server::RpcOutcome outcome =
-        handler.handle(frame::rpc::writeRequest(1, u"getImpostoGeral"_s, args));
+        handler.handle(frame::rpc::writeRequest(1, u"getImpostoGeral"_s, args), u"bench"_s);
     const frame::rpc::Reply reply = frame::rpc::parseReply(outcome.body);
     const frame::ValueList answer = reply.result.toArray();
     if (!reply.ok || answer.size() != 9 || answer.at(8).toString().isEmpty())
@@ -132,7 +132,7 @@ void BM_TaxMoveServer(benchmark::State &state)
     server::MethodTable table;
     server::registerMethods(table);
     server::WorkerConnections connections(database().url());
-    const server::RpcHandler handler(table, connections, u"bench"_s);
+    const server::RpcHandler handler(table, connections);
     const QByteArray wholeRequest = frame::rpc::writeRequest(2, u"getImpostoGeral"_s, kTaxMove);
     const auto currentRequest = [&handler] {
         frame::ValueList withVersion = kTaxMove;
@@ -152,7 +152,8 @@ void BM_TaxMoveServer(benchmark::State &state)
     Side reread{"whole, tables read again"}, whole{"whole, tables from memory"},
         current{"code tables current"};
     const auto handle = [&](Side &side, const QByteArray &request) {
-        side.us.push_back(timed([&] { side.bytes = handler.handle(request).body.size(); }));
+        side.us.push_back(
+            timed([&] { side.bytes = handler.handle(request, u"bench"_s).body.size(); }));
     };
     for (auto _ : state) {
         moveCounter();

@@ -17,7 +17,7 @@ class ListCache;
 struct MethodContext
 {
     QSqlDatabase db;
-    QString caller;  // the name the access token stands for; written to the audit log
+    QString user;  // whose request this is, from its access token; written to the audit log
     QString method;
     frame::ValueList args;
     ListCache *lists = nullptr;  // the server's constant lists (server/lists/ListCache.h)

@@ -43,16 +43,20 @@ std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &d
 
 }  // namespace
 
-RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller)
-    : m_table(table),
-      m_connections(connections),
-      m_caller(std::move(caller)),
-      m_lists(std::make_unique<ListCache>())
+RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections)
+    : m_table(table), m_connections(connections), m_lists(std::make_unique<ListCache>())
 {}
 
 RpcHandler::~RpcHandler() = default;
 
-RpcOutcome RpcHandler::handle(QByteArrayView body) const
+QString RpcHandler::accessDeniedText()
+{
+    return u"Acesso negado: o token de acesso ao servidor está ausente, não confere ou foi "
+           u"revogado."_s;
+}
+
+RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user,
+                              const AccessCheck &stillAllowed) const
 {
     frame::rpc::Request request;
     try {
@@ -70,19 +74,24 @@ RpcOutcome RpcHandler::handle(QByteArrayView body) const
         outcome = failed(id, frame::rpc::MethodNotFound,
                          u"Método %1 não disponível neste servidor."_s.arg(method->name));
     } else {
-        outcome = run(*method, id, std::move(request.params));
+        outcome = run(*method, id, std::move(request.params), user, stillAllowed);
     }
     outcome.method = request.method;
     return outcome;
 }
 
-RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
-                           frame::ValueList params) const
+RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id, frame::ValueList params,
+                           const QString &user, const AccessCheck &stillAllowed) const
 {
     try {
         checkArgs(method, params);
-        MethodContext ctx{{}, m_caller, method.name, std::move(params), m_lists.get()};
+        MethodContext ctx{{}, user, method.name, std::move(params), m_lists.get()};
         std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
+        if (stillAllowed && !stillAllowed(ctx.db)) {
+            RpcOutcome denied = failed(id, kAccessDenied, accessDeniedText(), u"token revogado"_s);
+            denied.status = 401;
+            return denied;
+        }
         const frame::Value result = method.impl(ctx);
         tx->commit();
         return {frame::rpc::writeResult(id, result), {}, 0, {}};

@@ -3,9 +3,9 @@
 #include "frame/core/DataSource.h"
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/widgets/DbGrid.h"
 #include "tests/support/GridModelContract.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -102,7 +102,7 @@ protected:
     }
 
     GridModelContract contract;  // first in, last out: it watches the grid's whole life
-    frame::ScriptedInteraction ui;
+    testsupport::ScriptedInteraction ui;
     std::unique_ptr<frame::ScopedInteraction> scope;
     std::unique_ptr<frame::RecordSet> set;
     std::unique_ptr<frame::DataSource> source;

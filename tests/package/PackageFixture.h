@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frame/core/ScriptedInteraction.h"
 #include "host/MainWindow.h"
 #include "tests/support/GridModelContract.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -38,7 +38,7 @@ protected:
     static void settle();
 
     GridModelContract contract;  // every screen's grids keep Qt's model contract
-    frame::ScriptedInteraction interaction;
+    testsupport::ScriptedInteraction interaction;
     std::unique_ptr<host::MainWindow> window;
 
 private:

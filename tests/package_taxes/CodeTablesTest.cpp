@@ -2,6 +2,7 @@
 
 #include "frame/core/Dispatch.h"
 #include "frame/core/NetConnection.h"
+#include "rules/TaxListController.h"
 #include "taxdetail/CodeTableCache.h"
 
 using namespace Qt::StringLiterals;
@@ -136,7 +137,7 @@ TEST_F(TaxScreenTest, TaxMovesReloadTheCodeTablesOnlyAfterTheyChanged)
     frame::RecordSet *cest = form->cdsCodEspSubTrib;
 
     showRule("0000000001");
-    ASSERT_TRUE(frame::guarded(u"load"_s, [&] { form->loadTaxList(); }));
+    ASSERT_TRUE(frame::guarded(u"load"_s, [&] { form->taxList().loadTaxList(); }));
     ASSERT_TRUE(showTax("01", "N"));
     ASSERT_FALSE(sent.isEmpty());
     const int cestRows = cest->recordCount();

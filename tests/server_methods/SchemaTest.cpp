@@ -47,6 +47,33 @@ TEST_P(SchemaTest, EveryDeclaredColumnExistsWithItsDefault)
               QStringLiteral("N"));
 }
 
+// Version 3 adds the access tokens: a database of version 2 has no token table; the next
+// start adds it and keeps everything else.
+TEST_P(SchemaTest, VersionThreeAddsTheAccessTokenTable)
+{
+    db::createSchema(db());
+    db::run(db(), QStringLiteral("DROP TABLE TOKENACESSO"));
+    db::run(db(), QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 2"));
+    db::run(db(), QStringLiteral("INSERT INTO REGRAFISCAL (CDREGRAFISC) VALUES ('0000000001')"));
+    ASSERT_EQ(db::schemaVersion(db()), 2);
+
+    db::createSchema(db());
+
+    EXPECT_EQ(db::schemaVersion(db()), 3);
+    EXPECT_EQ(db::kSchemaVersion, 3);
+    EXPECT_EQ(count(QStringLiteral("REGRAFISCAL")), 1);
+    EXPECT_EQ(count(QStringLiteral("PARAMETROS")), 1) << "version 1's step did not run again";
+    const QString insert = QStringLiteral(
+        "INSERT INTO TOKENACESSO (DSHASHTOKEN, NMUSUARIO, DTCRIACAO) VALUES (?, ?, ?)");
+    const QString created = QStringLiteral("2026-01-31T10:00:00.000");
+    db::run(db(), insert, {QStringLiteral("ab12"), QStringLiteral("ana"), created});
+    EXPECT_THROW(db::run(db(), insert, {QStringLiteral("ab12"), QStringLiteral("bia"), created}),
+                 db::Error)
+        << "one row per token hash";
+    EXPECT_THROW(db::run(db(), insert, {QStringLiteral("cd34"), QVariant(), created}), db::Error)
+        << "every token has its user";
+}
+
 TEST_P(SchemaTest, NewerDatabaseIsRefused)
 {
     db::createSchema(db());
@@ -99,7 +126,7 @@ TEST_P(SchemaTest, VersionTwoAddsTheCodeTableCounter)
     db::run(db(), QStringLiteral("DROP TABLE VERSAOLISTAS"));
     db::run(db(), QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 1"));
     db::createSchema(db());
-    EXPECT_EQ(db::schemaVersion(db()), 2);
+    EXPECT_EQ(db::schemaVersion(db()), db::kSchemaVersion);
     ASSERT_EQ(count(QStringLiteral("VERSAOLISTAS")), 1);
 
     const auto counter = [&] { return value(db::listVersionQuery()).toLongLong(); };

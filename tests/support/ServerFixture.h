@@ -61,8 +61,8 @@ server::MethodTable builtMethods();
 struct ServerConfig
 {
     QByteArray token;
-    QString caller = QStringLiteral("teste");
-    QString seed;  // "", "reference" or "demo"
+    QString user = QStringLiteral("teste");  // the start token's user
+    QString seed;                            // "", "reference" or "demo"
     int workers = 4;
     bool prepare = true;  // false: serve the database as it is (e.g. one that cannot open)
 };

@@ -1,11 +1,15 @@
-#include "frame/core/ScriptedInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include "frame/core/MsgCodes.h"
 #include "frame/core/RecordSet.h"
 
 #include <QDebug>
+#include <QDialog>
+#include <QPointer>
 
-namespace frame {
+namespace testsupport {
+
+using namespace frame;
 
 namespace {
 
@@ -220,13 +224,31 @@ void ScriptedInteraction::find(RecordSet &source)
     chooseVisibleRow(source, row, source.objectName());
 }
 
+namespace {
+
+// What QDialog::exec() does first, and what a closed base form leaves: no result yet.
+void clearResult(QWidget *form)
+{
+    if (auto *dialog = qobject_cast<QDialog *>(form))
+        dialog->setResult(0);
+    if (form && form->metaObject()->indexOfProperty("modalResult") >= 0)
+        form->setProperty("modalResult", 0);
+}
+
+}  // namespace
+
 int ScriptedInteraction::execModal(QWidget *form)
 {
-    // The core library has no widgets: the form is handed to the script as it is.
+    // The form is not shown: the script drives it as it is, from a cleared result, and what
+    // the show answers becomes the dialog's result, as exec() leaves it.
+    clearResult(form);
+    const QPointer<QWidget> shown(form);
     Answer answer;
     int result = 0;
     if (take(Kind::Modal, QStringLiteral("tela modal"), answer))
         result = answer.script ? answer.script(form) : answer.code;
+    if (auto *dialog = qobject_cast<QDialog *>(shown.data()))
+        dialog->setResult(result);
     record(Kind::Modal, Icon::Information, QString(), result);
     return result;
 }
@@ -254,4 +276,4 @@ void ScriptedInteraction::setWaitCursor(bool on)
     record(Kind::WaitCursor, Icon::Information, QString(), on ? 1 : 0);
 }
 
-}  // namespace frame
+}  // namespace testsupport

@@ -9,7 +9,9 @@
 #include <deque>
 #include <functional>
 
-namespace frame {
+namespace testsupport {
+
+using frame::RecordSet;
 
 // The interaction service of tests: answers come from a queue, in order, and every call is
 // recorded, in order. A call that needs an answer when the queue is empty, or finds an
@@ -17,7 +19,9 @@ namespace frame {
 // (no, cancel, closed), so a test sees any dialog it did not script; a mismatched answer
 // stays queued, so pendingAnswers() shows it too.
 // Information and error boxes, one-button message boxes and busy/cursor calls need no answer.
-class ScriptedInteraction final : public Interaction
+// A modal show starts as a real one does: the form's previous result is cleared first, so a
+// reused dialog never answers with what its last show left.
+class ScriptedInteraction final : public frame::Interaction
 {
 public:
     enum class Kind {
@@ -106,14 +110,4 @@ private:
     bool m_waitCursor = false;
 };
 
-// Installs a service for a scope and restores the default on every way out.
-class ScopedInteraction
-{
-public:
-    explicit ScopedInteraction(Interaction &service) { Interaction::install(&service); }
-    ~ScopedInteraction() { Interaction::install(nullptr); }
-    ScopedInteraction(const ScopedInteraction &) = delete;
-    ScopedInteraction &operator=(const ScopedInteraction &) = delete;
-};
-
-}  // namespace frame
+}  // namespace testsupport

@@ -1,12 +1,11 @@
-#include "rules/TfrmParamFiscCent.h"
+#include "rules/TaxColumnVisibility.h"
 
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
 
 #include <initializer_list>
 
-// Which columns of a tax detail grid the current tax uses, decided by its usage flags
-// and its NF-e code.
+namespace rules {
 
 namespace {
 
@@ -28,7 +27,7 @@ struct VisibilityRule
 {
     std::initializer_list<const char16_t *> columns;
     bool (*shown)(const TaxFlags &);
-    const char16_t *onlyGrid = nullptr;  // the rule applies to this grid only
+    taxdetail::LevelMask levels = taxdetail::kAllLevels;  // the grids it applies to
 };
 
 const VisibilityRule kRules[] = {
@@ -52,7 +51,7 @@ const VisibilityRule kRules[] = {
      [](const TaxFlags &t) { return t.nfe(u"80"); }},
     {{u"VRRANGINI", u"VRRANGFIM", u"SGUNIDEMB"},
      [](const TaxFlags &t) { return t.uses(u"IDUTRANGEMB"); },
-     u"dbgNCM"},
+     taxdetail::kNcm},
     {{u"CDENQLEGALIPI"}, [](const TaxFlags &t) { return t.nfe(u"10"); }},
     {{u"CDFISCOPER"}, [](const TaxFlags &t) { return t.uses(u"IDUTCFOPREGFISC"); }},
     {{u"CDCLASSTRIB"},
@@ -63,21 +62,21 @@ const VisibilityRule kRules[] = {
 
 }  // namespace
 
-void TfrmParamFiscCent::visibilidade_campos(frame::DbGrid *grid)
+void visibilidade_campos(const frame::RecordSet &taxes, frame::DbGrid &grid, taxdetail::Level level)
 {
-    if (!grid || !cdsImposto)
-        return;
-    const TaxFlags tax{*cdsImposto};
+    const TaxFlags tax{taxes};
     for (const VisibilityRule &rule : kRules) {
-        if (rule.onlyGrid && grid->objectName() != QStringView(rule.onlyGrid))
+        if ((rule.levels & (1u << int(level))) == 0)
             continue;
         const bool shown = rule.shown(tax);
         for (const char16_t *column : rule.columns)
-            grid->setColumnVisible(QStringView(column), shown);
+            grid.setColumnVisible(QStringView(column), shown);
     }
     // The validations read the field to know whether the legal framework is in use.
-    if (frame::RecordSet *details = grid->recordSet()) {
+    if (frame::RecordSet *details = grid.recordSet()) {
         if (frame::Field *field = details->field(u"CDENQLEGALIPI"))
             field->setVisible(tax.nfe(u"10"));
     }
 }
+
+}  // namespace rules
