@@ -140,6 +140,14 @@ void DbGrid::syncFromRecordSet()
     scrollTo(currentIndex());
 }
 
+// Editors open on the current row, the only one a record set removes: it goes first,
+// through the grid's own path, before the view drops the row.
+void DbGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    closeOpenEditor();
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

@@ -12,6 +12,9 @@
 
 namespace frame {
 
+class PacketTable;
+class PacketForms;
+
 // One value of the wire protocol: null, string, double, 32-bit integer, date-time,
 // data packet, delta packet or array. Kinds never convert silently into each other.
 // An encoded value is any of these already written out as JSON: the server keeps lists
@@ -31,6 +34,7 @@ public:
     static Value fromInt32(qint32 number);
     static Value fromDateTime(const QDateTime &when);  // invalid QDateTime = empty date
     static Value fromPacket(DataPacket packet);
+    static Value fromTable(std::shared_ptr<const PacketTable> table);  // a packet by column
     static Value fromDelta(DeltaPacket delta);
     static Value fromArray(QList<Value> items);
     static Value fromEncoded(QByteArray json);  // json must be one complete wire value
@@ -44,7 +48,9 @@ public:
     double toDouble() const;  // double or int32; 0 otherwise
     qint32 toInt32() const;
     QDateTime toDateTime() const;
-    const DataPacket &toPacket() const;  // an empty packet when not a packet
+    // A packet in either form; each form is made from the other once, when first asked.
+    const DataPacket &toPacket() const;                  // an empty packet when not a packet
+    std::shared_ptr<const PacketTable> toTable() const;  // null when not a packet
     const DeltaPacket &toDelta() const;
     const QList<Value> &toArray() const;
     const QByteArray &encoded() const;  // the JSON of an encoded value; empty otherwise
@@ -53,7 +59,7 @@ public:
 
 private:
     std::variant<std::monostate, QString, double, qint32, QDateTime,
-                 std::shared_ptr<const DataPacket>, std::shared_ptr<const DeltaPacket>,
+                 std::shared_ptr<const PacketForms>, std::shared_ptr<const DeltaPacket>,
                  QList<Value>, QByteArray>
         m_data;
 };

@@ -6,6 +6,7 @@
 #include "frame/widgets/PageControl.h"
 #include "frame/widgets/TfrmFiltroPadrao.h"
 #include "frame/widgets/TfrmPadraoGrid.h"
+#include "tests/support/GridModelContract.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QAction>
@@ -65,6 +66,7 @@ protected:
     }
     void click(const char *button) { named<QToolButton>(QString::fromLatin1(button))->click(); }
 
+    GridModelContract contract;
     testsupport::ScriptedInteraction ui;
     frame::ScopedInteraction scope{ui};
     frame::RecordSet set{u"cdsTeste"_s};

@@ -4,6 +4,7 @@
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
+#include "tests/support/GridModelContract.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
@@ -14,7 +15,8 @@
 
 #include <memory>
 
-// A grid shown offscreen over a real record set of three rows:
+// A grid shown offscreen over a real record set of three rows, its model held to Qt's
+// model contract:
 //   CODIGO  key field (tag 1), string 4
 //   NOME    string 20
 //   TIPO    coded: stored "E"/"I", shown "Estadual"/"Interestadual", typed as either
@@ -99,6 +101,7 @@ protected:
         return grid->model()->index(row, column).data().toString();
     }
 
+    GridModelContract contract;  // first in, last out: it watches the grid's whole life
     testsupport::ScriptedInteraction ui;
     std::unique_ptr<frame::ScopedInteraction> scope;
     std::unique_ptr<frame::RecordSet> set;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/MainWindow.h"
+#include "tests/support/GridModelContract.h"
 #include "tests/support/ScriptedInteraction.h"
 
 #include <QSqlDatabase>
@@ -36,6 +37,7 @@ protected:
     // Lets queued work run: activations, deferred deletes.
     static void settle();
 
+    GridModelContract contract;  // every screen's grids keep Qt's model contract
     testsupport::ScriptedInteraction interaction;
     std::unique_ptr<host::MainWindow> window;
 
