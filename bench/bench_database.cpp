@@ -15,7 +15,7 @@
 #if __has_include("server/DatabaseSetup.h")
 #include "server/DatabaseSetup.h"
 #else
-#include "server/database/DatabaseSetup.h"
+#include "server/DatabaseSetup.h"
 #endif
 
 #include <QCoreApplication>
@@ -80,7 +80,7 @@ public:
         server::prepareDatabase(m_url, u"demo"_s);
         server::registerMethods(m_table);
         m_connections = std::make_unique<server::WorkerConnections>(m_url);
-        m_rpc = std::make_unique<server::RpcHandler>(m_table, *m_connections, u"bench"_s);
+        m_rpc = std::make_unique<server::RpcHandler>(m_table, *m_connections);
         frame::DeltaPacket inserts{server::ruleFields(), {}};
         for (int i = 0; i < kRules; ++i)
             inserts.changes.append({frame::ChangeOp::Insert, {}, ruleRow(i, 0)});
@@ -95,7 +95,7 @@ public:
     }
     QByteArray handle(const QByteArray &body)
     {
-        const server::RpcOutcome outcome = m_rpc->handle(body);
+        const server::RpcOutcome outcome = m_rpc->handle(body, u"bench"_s);
         if (outcome.code != 0)
             throw std::runtime_error(outcome.body.toStdString() + outcome.logDetail.toStdString());
         return outcome.body;

@@ -1,5 +1,6 @@
 #include "db/Schema.h"
 
+#include "db/ListVersion.h"
 #include "db/TableDef.h"
 #include "server/database/Connection.h"
 #include "server/database/DatabaseError.h"
@@ -62,19 +63,32 @@ QStringList statements(const TableDef &t, Product product)
     return out;
 }
 
-void createVersionOne(sql::Connection &db)
+void createTables(sql::Connection &db, const QList<TableDef> &tables)
 {
-    for (const TableDef &t : allTables()) {
+    for (const TableDef &t : tables) {
         for (const QString &statement : statements(t, db.product()))
             db.execute(statement);
     }
+}
+
+void createVersionOne(sql::Connection &db)
+{
+    createTables(db, referenceTables() + ruleTables() + registryTables());
     db.run(QStringLiteral("INSERT INTO PARAMETROS (CDPARAMETRO, DTATUAL) VALUES ('1', NULL)"));
 }
 
-// Step n brings a database from version n - 1 to version n.
+// Version 3: access tokens per user.
+void addAccessTokens(sql::Connection &db)
+{
+    createTables(db, accessTables());
+}
+
+// Step n brings a database from version n - 1 to version n: 2 adds the change counter of
+// the lists the server keeps in memory, 3 the access tokens.
 const QList<std::function<void(sql::Connection &)>> &migrations()
 {
-    static const QList<std::function<void(sql::Connection &)>> steps{createVersionOne};
+    static const QList<std::function<void(sql::Connection &)>> steps{
+        createVersionOne, createListVersion, addAccessTokens};
     return steps;
 }
 

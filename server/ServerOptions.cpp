@@ -2,6 +2,7 @@
 
 #include <QHostAddress>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -39,17 +40,44 @@ QString valueOf(const QStringList &args, qsizetype &i, ParsedOptions &result)
 
 QString checkSecurity(const ServerOptions &o)
 {
-    if (isLoopback(o.host))
+    if (o.command != ServerOptions::Command::Serve || isLoopback(o.host) || o.allowPlainHttp)
         return {};
     if (o.token.isEmpty()) {
-        return u"Recusado: o endereço %1 não é local e FISCAL_SERVER_TOKEN não foi definido."_s.arg(
-            o.host);
+        return u"Recusado: o endereço %1 não é local. Defina FISCAL_SERVER_TOKEN ou crie tokens "
+               u"com --add-token, e use --allow-plain-http para aceitar HTTP sem criptografia "
+               u"(o servidor não tem TLS)."_s.arg(o.host);
     }
-    if (!o.allowPlainHttp) {
-        return u"Recusado: o endereço %1 não é local e o servidor não tem TLS; use "
-               u"--allow-plain-http para aceitar HTTP sem criptografia."_s.arg(o.host);
+    return u"Recusado: o endereço %1 não é local e o servidor não tem TLS; use "
+           u"--allow-plain-http para aceitar HTTP sem criptografia."_s.arg(o.host);
+}
+
+// The audit log keeps 60 characters of a user's name; a longer or blank one is refused
+// rather than cut.
+QString checkTokenUser(const QString &option, const QString &name)
+{
+    const bool control = std::any_of(name.cbegin(), name.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (name.trimmed().isEmpty() || name.size() > 60 || control || name != name.trimmed()) {
+        return u"O nome do usuário em %1 deve ter de 1 a 60 caracteres, sem espaços nas pontas "
+               u"nem caracteres de controle."_s.arg(option);
     }
     return {};
+}
+
+void parseTokenCommand(const QStringList &args, qsizetype &i, ParsedOptions &result,
+                       ServerOptions::Command command)
+{
+    const QString option = args.at(i);
+    if (result.options.command != ServerOptions::Command::Serve) {
+        result.error = u"Use só uma das opções --add-token e --revoke-token."_s;
+        return;
+    }
+    const QString name = valueOf(args, i, result);
+    if (!result.error.isEmpty())
+        return;
+    result.error = checkTokenUser(option, name);
+    result.options.command = command;
+    result.options.tokenUser = name;
 }
 
 void parseOne(const QStringList &args, qsizetype &i, ParsedOptions &result)
@@ -77,6 +105,10 @@ void parseOne(const QStringList &args, qsizetype &i, ParsedOptions &result)
         o.seed = valueOf(args, i, result);
         if (result.error.isEmpty() && o.seed != u"demo"_s && o.seed != u"reference"_s)
             result.error = u"--seed aceita demo ou reference."_s;
+    } else if (arg == u"--add-token"_s) {
+        parseTokenCommand(args, i, result, ServerOptions::Command::AddToken);
+    } else if (arg == u"--revoke-token"_s) {
+        parseTokenCommand(args, i, result, ServerOptions::Command::RevokeToken);
     } else if (arg == u"--workers"_s) {
         bool ok = false;
         o.workers = valueOf(args, i, result).toInt(&ok);
@@ -97,13 +129,27 @@ bool isLoopback(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
+QString userFromEnvironment()
+{
+    const QString user = qEnvironmentVariable("FISCAL_SERVER_USER");
+    return user.isEmpty() ? qEnvironmentVariable("FISCAL_SERVER_CALLER") : user;
+}
+
+QString startRefusal(const ServerOptions &options, qsizetype storedTokens)
+{
+    if (isLoopback(options.host) || !options.token.isEmpty() || storedTokens > 0)
+        return {};
+    return u"Recusado: o endereço %1 não é local e não há token de acesso. Defina "
+           u"FISCAL_SERVER_TOKEN ou crie um com --add-token."_s.arg(options.host);
+}
+
 ParsedOptions parseOptions(const QStringList &arguments, const QByteArray &token,
-                           const QString &caller)
+                           const QString &user)
 {
     ParsedOptions result;
     result.options.token = token;
-    if (!caller.isEmpty())
-        result.options.caller = caller;
+    if (!user.isEmpty())
+        result.options.user = user;
     bool haveDatabase = false;
     for (qsizetype i = 0; i < arguments.size() && result.error.isEmpty() && !result.help; ++i) {
         haveDatabase = haveDatabase || arguments.at(i) == u"--database"_s;
@@ -130,14 +176,25 @@ QString helpText()
            u"                        dados de demonstração (demo), uma única vez por banco\n"
            u"  --workers N           conexões atendidas ao mesmo tempo (padrão 16)\n"
            u"  --allow-plain-http    aceita um endereço não local sem TLS (exige token)\n"
+           u"  --add-token NOME      cria um token de acesso do usuário NOME, mostra-o na\n"
+           u"                        última linha e sai (só o seu hash fica no banco)\n"
+           u"  --revoke-token NOME   revoga os tokens do usuário NOME e sai; um servidor em\n"
+           u"                        execução recusa-os a partir da requisição seguinte\n"
            u"  --help                mostra esta ajuda\n"
            u"\n"
+           u"Cada requisição leva Authorization: Bearer TOKEN, e as alterações que faz são\n"
+           u"auditadas em nome do usuário do token.\n"
+           u"\n"
            u"Ambiente:\n"
-           u"  FISCAL_SERVER_TOKEN   token exigido em Authorization: Bearer (obrigatório\n"
-           u"                        fora do endereço local)\n"
-           u"  FISCAL_SERVER_CALLER  nome do usuário gravado na auditoria (padrão\n"
+           u"  FISCAL_SERVER_TOKEN   um token aceito além dos criados com --add-token\n"
+           u"  FISCAL_SERVER_USER    usuário desse token, gravado na auditoria (padrão\n"
            u"                        fiscal-desktop)\n"
-           u"  PGPASSWORD            senha do PostgreSQL, em vez de colocá-la no URL\n"_s;
+           u"  FISCAL_SERVER_CALLER  nome antigo de FISCAL_SERVER_USER, lido quando este\n"
+           u"                        falta\n"
+           u"  PGPASSWORD            senha do PostgreSQL, em vez de colocá-la no URL\n"
+           u"\n"
+           u"Sem FISCAL_SERVER_TOKEN e sem tokens no banco, um servidor no endereço local não\n"
+           u"pede token.\n"_s;
 }
 
 }  // namespace server

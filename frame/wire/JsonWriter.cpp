@@ -119,8 +119,8 @@ void JsonWriter::writeValue(const Value &value)
         case Value::Kind::Array:
             writeArray(value.toArray());
             break;
-        case Value::Kind::Preserialised:
-            m_out.append(value.preserialisedJson());
+        case Value::Kind::Encoded:
+            m_out.append(value.encoded());
             break;
     }
 }

@@ -12,15 +12,18 @@
 
 namespace frame {
 
+class PacketTable;
+class PacketForms;
+
 // One value of the wire protocol: null, string, double, 32-bit integer, date-time,
 // data packet, delta packet or array. Kinds never convert silently into each other.
-// A sender may also hold a value already written as JSON (Preserialised: a packet the
-// server streamed from the database); it is written out as is, and reads back as the kind
-// its JSON has, never as Preserialised.
+// An encoded value is any of these already written out as JSON: the server keeps lists
+// that seldom change that way and sends the bytes again without writing them each time.
+// Only the server makes one; reading JSON never gives one.
 class Value
 {
 public:
-    enum class Kind { Null, String, Double, Int32, DateTime, Packet, Delta, Array, Preserialised };
+    enum class Kind { Null, String, Double, Int32, DateTime, Packet, Delta, Array, Encoded };
 
     Value() = default;
     Value(const QString &text) : m_data(text) {}
@@ -31,10 +34,10 @@ public:
     static Value fromInt32(qint32 number);
     static Value fromDateTime(const QDateTime &when);  // invalid QDateTime = empty date
     static Value fromPacket(DataPacket packet);
+    static Value fromTable(std::shared_ptr<const PacketTable> table);  // a packet by column
     static Value fromDelta(DeltaPacket delta);
     static Value fromArray(QList<Value> items);
-    // json must be one complete value of the wire ({"$packet":...}, "text", ...).
-    static Value preserialised(QByteArray json);
+    static Value fromEncoded(QByteArray json);  // json must be one complete wire value
 
     Kind kind() const { return static_cast<Kind>(m_data.index()); }
     bool isNull() const { return kind() == Kind::Null; }
@@ -45,22 +48,19 @@ public:
     double toDouble() const;  // double or int32; 0 otherwise
     qint32 toInt32() const;
     QDateTime toDateTime() const;
-    const DataPacket &toPacket() const;  // an empty packet when not a packet
+    // A packet in either form; each form is made from the other once, when first asked.
+    const DataPacket &toPacket() const;                  // an empty packet when not a packet
+    std::shared_ptr<const PacketTable> toTable() const;  // null when not a packet
     const DeltaPacket &toDelta() const;
     const QList<Value> &toArray() const;
-    const QByteArray &preserialisedJson() const;  // empty when not preserialised
+    const QByteArray &encoded() const;  // the JSON of an encoded value; empty otherwise
 
     friend bool operator==(const Value &a, const Value &b);
 
 private:
-    struct Json
-    {
-        QByteArray bytes;
-    };
-
     std::variant<std::monostate, QString, double, qint32, QDateTime,
-                 std::shared_ptr<const DataPacket>, std::shared_ptr<const DeltaPacket>,
-                 QList<Value>, Json>
+                 std::shared_ptr<const PacketForms>, std::shared_ptr<const DeltaPacket>,
+                 QList<Value>, QByteArray>
         m_data;
 };
 

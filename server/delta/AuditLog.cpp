@@ -44,7 +44,7 @@ void AuditBatch::add(const QString &table, const AuditRecord &key, char op,
 {
     // The key and user columns are bounded; a longer text is cut rather than failing the save.
     m_params << localNow() << table << jsonText(key, 200) << QString(QLatin1Char(op))
-             << jsonText(oldRow) << jsonText(newRow) << m_ctx.caller.left(60);
+             << jsonText(oldRow) << jsonText(newRow) << m_ctx.user.left(60);
     if (++m_rows == kRows)
         write();
 }

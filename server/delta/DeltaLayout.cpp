@@ -1,7 +1,7 @@
 #include "server/delta/DeltaLayout.h"
 
 #include "frame/wire/IsoDate.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,24 +1,9 @@
 #include "server/methods/MethodsPacket.h"
 
-#include "server/methods/StreamedPacket.h"
+#include "server/database/StreamedPacket.h"
 #include "server/rpc/MethodContext.h"
 
 namespace server {
-
-frame::FieldDef textField(const char *name, int size)
-{
-    return frame::FieldDef{QLatin1String(name), frame::FieldType::String, size};
-}
-
-frame::FieldDef dateField(const char *name)
-{
-    return frame::FieldDef{QLatin1String(name), frame::FieldType::DateTime, 0};
-}
-
-frame::FieldDef numberField(const char *name)
-{
-    return frame::FieldDef{QLatin1String(name), frame::FieldType::Double, 0};
-}
 
 frame::Value packetOf(MethodContext &ctx, const QString &sql, const sql::Params &params,
                       const QList<frame::FieldDef> &fields)

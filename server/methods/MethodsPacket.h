@@ -2,6 +2,7 @@
 
 #include "frame/wire/Packet.h"
 #include "frame/wire/Value.h"
+#include "server/database/PacketFields.h"
 #include "server/database/Param.h"
 
 #include <QList>
@@ -10,11 +11,6 @@
 namespace server {
 
 struct MethodContext;
-
-// Field declarations of the packets the methods answer with.
-frame::FieldDef textField(const char *name, int size);
-frame::FieldDef dateField(const char *name);
-frame::FieldDef numberField(const char *name);
 
 // Runs a SELECT with bound values and answers its rows as a data packet of the declared
 // fields, written as JSON straight from the rows (see StreamedPacket.h).

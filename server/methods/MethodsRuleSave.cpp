@@ -1,8 +1,8 @@
 #include "server/delta/DeltaResolver.h"
 #include "server/delta/DeltaRow.h"
+#include "server/errors/Errors.h"
 #include "server/methods/MethodsRule.h"
 #include "server/methods/RuleStatus.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rulecheck/RuleCheck.h"
 

@@ -5,8 +5,9 @@
 #include "server/database/DatabaseError.h"
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
+#include "server/errors/Errors.h"
+#include "server/lists/ListCache.h"
 #include "server/rpc/ArgCheck.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 
@@ -26,11 +27,20 @@ RpcOutcome failed(const QByteArray &id, int code, const QString &message,
 
 }  // namespace
 
-RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller)
-    : m_table(table), m_connections(connections), m_caller(std::move(caller))
+RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections)
+    : m_table(table), m_connections(connections), m_lists(std::make_unique<ListCache>())
 {}
 
-RpcOutcome RpcHandler::handle(QByteArrayView body) const
+RpcHandler::~RpcHandler() = default;
+
+QString RpcHandler::accessDeniedText()
+{
+    return u"Acesso negado: o token de acesso ao servidor está ausente, não confere ou foi "
+           u"revogado."_s;
+}
+
+RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user,
+                              const AccessCheck &stillAllowed) const
 {
     frame::rpc::Request request;
     try {
@@ -48,18 +58,24 @@ RpcOutcome RpcHandler::handle(QByteArrayView body) const
         outcome = failed(id, frame::rpc::MethodNotFound,
                          u"Método %1 não disponível neste servidor."_s.arg(method->name));
     } else {
-        outcome = run(*method, id, std::move(request.params));
+        outcome = run(*method, id, std::move(request.params), user, stillAllowed);
     }
     outcome.method = request.method;
     return outcome;
 }
 
-RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
-                           frame::ValueList params) const
+RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id, frame::ValueList params,
+                           const QString &user, const AccessCheck &stillAllowed) const
 {
     try {
         checkArgs(method, params);
-        return {frame::rpc::writeResult(id, inTransaction(method, params)), {}, 0, {}};
+        std::optional<frame::Value> result = inTransaction(method, params, user, stillAllowed);
+        if (!result) {
+            RpcOutcome denied = failed(id, kAccessDenied, accessDeniedText(), u"token revogado"_s);
+            denied.status = 401;
+            return denied;
+        }
+        return {frame::rpc::writeResult(id, *result), {}, 0, {}};
     } catch (const MethodError &e) {
         return failed(id, e.code(), e.message(), e.logDetail());
     } catch (const frame::rpc::Error &e) {
@@ -79,15 +95,20 @@ RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
 // A connection the database dropped (a restart, a network cut) is found out at its first
 // statement. The database has then undone the transaction, so the method runs once more on
 // a new connection, unless it writes and its COMMIT may have reached the database.
-frame::Value RpcHandler::inTransaction(const MethodSpec &method,
-                                       const frame::ValueList &params) const
+// Empty when stillAllowed refused the request.
+std::optional<frame::Value> RpcHandler::inTransaction(const MethodSpec &method,
+                                                      const frame::ValueList &params,
+                                                      const QString &user,
+                                                      const AccessCheck &stillAllowed) const
 {
     for (int attempt = 0;; ++attempt) {
         sql::Connection &db = m_connections.acquire();
         bool committing = false;
         try {
             sql::Transaction tx(db, method.writes);
-            MethodContext ctx{db, m_caller, method.name, params};
+            if (stillAllowed && !stillAllowed(db))
+                return std::nullopt;
+            MethodContext ctx{db, user, method.name, params, m_lists.get()};
             frame::Value result = method.impl(ctx);
             committing = true;
             tx.commit();

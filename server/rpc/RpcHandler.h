@@ -6,8 +6,17 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace sql {
+class Connection;
+}
+
 namespace server {
 
+class ListCache;
 class MethodTable;
 struct MethodSpec;
 class WorkerConnections;
@@ -19,25 +28,43 @@ struct RpcOutcome
     QString method;     // empty when the request could not be read
     int code = 0;       // 0 on success, else the protocol's error code
     QString logDetail;  // why it failed, without values; empty on success
+    int status = 200;   // the HTTP status to answer with: 401 when access was withdrawn
 };
+
+// The JSON-RPC error code of a refused access token (answered with HTTP 401).
+constexpr int kAccessDenied = -32001;
+
+// Run inside the request's transaction, on its connection, before the method: false
+// refuses the request (its token was revoked since the front accepted it).
+using AccessCheck = std::function<bool(sql::Connection &db)>;
 
 // Runs one JSON-RPC request: parses it, finds the method, checks the arguments, runs the
 // method in a transaction of the calling worker's connection and commits it. Every error
-// becomes a protocol error here and nowhere else.
+// becomes a protocol error here and nowhere else. It keeps the constant lists of its
+// database for the methods (one handler serves one database).
 class RpcHandler final
 {
 public:
-    RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller);
+    RpcHandler(const MethodTable &table, WorkerConnections &connections);
+    ~RpcHandler();
 
-    RpcOutcome handle(QByteArrayView body) const;
+    // `user`: whose request it is (the audit log names them); `stillAllowed`, when given,
+    // runs in the method's transaction before the method.
+    RpcOutcome handle(QByteArrayView body, const QString &user,
+                      const AccessCheck &stillAllowed = {}) const;
+
+    static QString accessDeniedText();
 
 private:
-    RpcOutcome run(const MethodSpec &method, const QByteArray &id, frame::ValueList params) const;
-    frame::Value inTransaction(const MethodSpec &method, const frame::ValueList &params) const;
+    RpcOutcome run(const MethodSpec &method, const QByteArray &id, frame::ValueList params,
+                   const QString &user, const AccessCheck &stillAllowed) const;
+    std::optional<frame::Value> inTransaction(const MethodSpec &method,
+                                              const frame::ValueList &params, const QString &user,
+                                              const AccessCheck &stillAllowed) const;
 
     const MethodTable &m_table;
     WorkerConnections &m_connections;
-    QString m_caller;
+    std::unique_ptr<ListCache> m_lists;
 };
 
 }  // namespace server

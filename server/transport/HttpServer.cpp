@@ -4,7 +4,7 @@
 #include "server/database/WorkerConnections.h"
 #include "server/rpc/MethodTable.h"
 #include "server/rpc/RpcHandler.h"
-#include "server/transport/AccessToken.h"
+#include "server/transport/AccessTokens.h"
 #include "server/transport/Health.h"
 #include "server/transport/RequestLog.h"
 
@@ -30,6 +30,12 @@ QByteArray refusal(int code, const QString &text)
     return frame::rpc::writeError(QByteArrayLiteral("null"), code, text);
 }
 
+void denyAccess(httplib::Response &res, const QByteArray &body)
+{
+    res.set_header("WWW-Authenticate", "Bearer");
+    reply(res, 401, body);
+}
+
 // Bodies for the statuses cpp-httplib answers by itself.
 QString statusText(int status)
 {
@@ -49,10 +55,13 @@ QString statusText(int status)
 
 HttpServer::HttpServer(const MethodTable &table, const DatabaseUrl &url, HttpOptions options)
     : m_options(std::move(options)),
+      m_tokens(std::make_unique<AccessTokens>(
+          url, AccessTokens::Options{m_options.token, m_options.user, m_options.tokenReload})),
       m_connections(std::make_unique<WorkerConnections>(url)),
-      m_rpc(std::make_unique<RpcHandler>(table, *m_connections, m_options.caller)),
+      m_rpc(std::make_unique<RpcHandler>(table, *m_connections)),
       m_http(std::make_unique<httplib::Server>())
 {
+    m_tokens->loadAtStart();
     const int workers = std::max(1, m_options.workers);
     m_http->new_task_queue = [workers] { return new httplib::ThreadPool(size_t(workers)); };
     m_http->set_tcp_nodelay(true);
@@ -77,24 +86,27 @@ void HttpServer::installRoutes()
         RequestLog::start();
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    m_http->Post(
-        rpcPath().toStdString(), [this](const httplib::Request &req, httplib::Response &res) {
-            if (!m_options.token.isEmpty() &&
-                !bearerMatches(QByteArray::fromStdString(req.get_header_value("Authorization")),
-                               m_options.token)) {
-                res.set_header("WWW-Authenticate", "Bearer");
-                reply(res, 401,
-                      refusal(-32001,
-                              u"Acesso negado: o token de acesso ao servidor está ausente "
-                              u"ou não confere."_s));
-                RequestLog::note({}, -32001, u"token ausente ou inválido"_s);
-                return;
-            }
-            const RpcOutcome outcome =
-                m_rpc->handle(QByteArrayView(req.body.data(), qsizetype(req.body.size())));
-            reply(res, 200, outcome.body);
-            RequestLog::note(outcome.method, outcome.code, outcome.logDetail);
-        });
+    m_http->Post(rpcPath().toStdString(),
+                 [this](const httplib::Request &req, httplib::Response &res) {
+                     const QByteArray authorization =
+                         QByteArray::fromStdString(req.get_header_value("Authorization"));
+                     const std::optional<QString> user = m_tokens->userFor(authorization);
+                     if (!user) {
+                         denyAccess(res, refusal(kAccessDenied, RpcHandler::accessDeniedText()));
+                         RequestLog::note({}, kAccessDenied, u"token ausente ou inválido"_s);
+                         return;
+                     }
+                     const RpcOutcome outcome =
+                         m_rpc->handle(QByteArrayView(req.body.data(), qsizetype(req.body.size())),
+                                       *user, [this, &authorization](sql::Connection &db) {
+                                           return m_tokens->stillValid(db, authorization);
+                                       });
+                     if (outcome.status == 401)
+                         denyAccess(res, outcome.body);
+                     else
+                         reply(res, outcome.status, outcome.body);
+                     RequestLog::note(outcome.method, outcome.code, outcome.logDetail);
+                 });
     m_http->Get("/health", [this](const httplib::Request &, httplib::Response &res) {
         const HealthReport health = checkHealth(*m_connections);
         reply(res, health.ok ? 200 : 503, health.body);

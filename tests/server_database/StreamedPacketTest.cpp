@@ -2,7 +2,7 @@
 
 #include "frame/wire/Json.h"
 #include "frame/wire/JsonWriter.h"
-#include "server/methods/StreamedPacket.h"
+#include "server/database/StreamedPacket.h"
 
 namespace {
 
@@ -65,10 +65,10 @@ TEST_P(StreamedPacketTest, StreamedRowsDumpAsTheirPacket)
     }
     sql::Rows q = db().run(u"SELECT * FROM P ORDER BY ORDEM"_s);
     const frame::Value streamed = server::streamedPacket(q, kFields);
-    ASSERT_TRUE(streamed.is(frame::Value::Kind::Preserialised));
-    EXPECT_EQ(streamed.preserialisedJson(), dumped(expected));
+    ASSERT_TRUE(streamed.is(frame::Value::Kind::Encoded));
+    EXPECT_EQ(streamed.encoded(), dumped(expected));
     // It reads back as a packet (a half of a cut pair comes back as U+FFFD, as it always has).
-    const frame::Value read = frame::fromJson(streamed.preserialisedJson());
+    const frame::Value read = frame::fromJson(streamed.encoded());
     ASSERT_TRUE(read.is(frame::Value::Kind::Packet));
     EXPECT_EQ(read.toPacket().fields, kFields);
     EXPECT_EQ(read.toPacket().rows.size(), std::size(rows));
@@ -79,7 +79,7 @@ TEST_P(StreamedPacketTest, NoRowsIsAnEmptyPacketOfTheFields)
     sql::Rows q = db().run(u"SELECT * FROM P"_s);
     frame::DataPacket expected;
     expected.fields = kFields;
-    EXPECT_EQ(server::streamedPacket(q, kFields).preserialisedJson(), dumped(expected));
+    EXPECT_EQ(server::streamedPacket(q, kFields).encoded(), dumped(expected));
 }
 
 TEST_P(StreamedPacketTest, AFieldTheQueryLacksIsADatabaseError)

@@ -160,7 +160,7 @@ InProcessServer::InProcessServer(const server::DatabaseUrl &url, server::MethodT
     if (config.prepare)
         server::prepareDatabase(url, config.seed);
     m_http = std::make_unique<server::HttpServer>(
-        m_table, url, server::HttpOptions{config.token, config.caller, config.workers});
+        m_table, url, server::HttpOptions{config.token, config.user, config.workers});
     m_port = m_http->bind(u"127.0.0.1"_s, 0);
     if (m_port < 0)
         throw std::runtime_error("no free loopback port");

@@ -65,9 +65,10 @@ server::MethodTable builtMethods();
 
 struct ServerConfig
 {
-    QByteArray token;
-    QString caller = QStringLiteral("teste");
-    QString seed;  // "", "reference" or "demo"
+    // Every member has an initialiser, so a designated initialiser may leave any out.
+    QByteArray token{};
+    QString user = QStringLiteral("teste");  // the start token's user
+    QString seed{};                          // "", "reference" or "demo"
     int workers = 4;
     bool prepare = true;  // false: serve the database as it is (e.g. one that cannot open)
 };

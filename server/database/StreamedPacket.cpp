@@ -1,0 +1,134 @@
+#include "server/database/StreamedPacket.h"
+
+#include "frame/wire/JsonEscape.h"
+#include "frame/wire/JsonWriter.h"
+#include "server/database/DatabaseError.h"
+#include "server/database/Rows.h"
+
+#include <QVarLengthArray>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace server {
+
+namespace {
+
+// Bytes written straight into a QByteArray's own storage, room made in large steps: a cell
+// costs a few pointer writes instead of an append call per piece.
+class ByteSink
+{
+public:
+    explicit ByteSink(QByteArray &out) : m_out(out), m_used(out.size()) {}
+
+    char *room(qsizetype bytes)
+    {
+        if (m_out.size() - m_used < bytes)
+            m_out.resize(std::max(2 * m_out.size(), m_used + bytes + 4096));
+        return m_out.data() + m_used;
+    }
+    void wrote(const char *end) { m_used = end - m_out.constData(); }
+    void put(QByteArrayView bytes)
+    {
+        char *at = room(bytes.size());
+        std::memcpy(at, bytes.data(), size_t(bytes.size()));
+        wrote(at + bytes.size());
+    }
+    void finish() { m_out.truncate(m_used); }
+
+private:
+    QByteArray &m_out;
+    qsizetype m_used;
+};
+
+QVarLengthArray<int, 64> columnsOf(const sql::Rows &rows, const QList<frame::FieldDef> &fields)
+{
+    QVarLengthArray<int, 64> columns;
+    for (const frame::FieldDef &f : fields) {
+        const int index = rows.columnIndex(f.name);
+        if (index < 0)
+            throw sql::DatabaseError(sql::statementHead(rows.sql()) + u": sem a coluna "_s +
+                                     f.name);
+        columns.append(index);
+    }
+    return columns;
+}
+
+void putText(ByteSink &out, QByteArrayView utf8, qsizetype size)
+{
+    char *at = out.room(frame::json::maxUtf8TextBytes(utf8) + 2);
+    *at = '"';
+    if (char *end = frame::json::writeUtf8Text(at + 1, utf8, size)) {
+        *end++ = '"';
+        out.wrote(end);
+        return;
+    }
+    frame::JsonWriter malformed;  // what its QString becomes decides
+    malformed.writeUtf8String(utf8, size);
+    out.put(malformed.take());
+}
+
+void putNumber(ByteSink &out, double number)
+{
+    if (!std::isfinite(number))
+        frame::JsonWriter().writeNumber(number);  // throws the writer's own refusal
+    char *at = out.room(32);
+    out.wrote(std::to_chars(at, at + 32, number).ptr);
+}
+
+void putCell(ByteSink &out, const sql::Rows &rows, int column, const frame::FieldDef &field)
+{
+    if (rows.isNull(column)) {
+        out.put("null");
+        return;
+    }
+    switch (field.type) {
+        case frame::FieldType::String:
+            putText(out, rows.utf8(column), field.size);
+            return;
+        case frame::FieldType::Double:
+            putNumber(out, rows.number(column));
+            return;
+        case frame::FieldType::DateTime:
+            if (const std::optional<sql::CivilDate> date = rows.date(column)) {
+                char *at = out.room(sql::CivilDate::kLength + 2);
+                *at = '"';
+                std::memcpy(at + 1, date->text().data(), size_t(sql::CivilDate::kLength));
+                at[sql::CivilDate::kLength + 1] = '"';
+                out.wrote(at + sql::CivilDate::kLength + 2);
+            } else {
+                out.put("null");  // a stored text that is no date reads as an empty date
+            }
+            return;
+    }
+}
+
+}  // namespace
+
+frame::Value streamedPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields)
+{
+    const QVarLengthArray<int, 64> columns = columnsOf(rows, fields);
+    frame::JsonWriter head;
+    head.writeRaw("{\"$packet\":{");
+    head.writeFields(fields);
+    head.writeRaw(",\"rows\":[");
+    QByteArray json = head.take();
+    ByteSink out(json);
+    for (bool first = true; rows.next(); first = false) {
+        out.put(first ? "[" : ",[");
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                out.put(",");
+            putCell(out, rows, columns.at(i), fields.at(i));
+        }
+        out.put("]");
+    }
+    out.put("]}}");
+    out.finish();
+    return frame::Value::fromEncoded(std::move(json));
+}
+
+}  // namespace server
