@@ -30,7 +30,7 @@ struct LowerPage
     bool loadsWhenShown = true;  // showing the page loads its list
     // What dbtNome shows while the sub-page is visible; null: what the outer page set.
     frame::DataSource *nameSource = nullptr;
-    QString nameField;
+    QString nameField{};  // with an initialiser, designated initialisers may leave it out
 };
 
 // The lower area's pages, listed once: the toolbar finds the list in focus here, the

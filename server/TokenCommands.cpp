@@ -4,7 +4,7 @@
 #include "server/database/AccessTokenStore.h"
 #include "server/database/DatabaseSetup.h"
 #include "server/database/Transaction.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/transport/AccessToken.h"
 
 #include <QSqlDatabase>

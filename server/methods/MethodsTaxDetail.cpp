@@ -1,8 +1,8 @@
 #include "server/database/Sql.h"
+#include "server/errors/Errors.h"
 #include "server/methods/FiscalCodeTables.h"
 #include "server/methods/MethodsRegistry.h"
 #include "server/methods/TaxDetailLevels.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 

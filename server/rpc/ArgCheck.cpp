@@ -1,6 +1,6 @@
 #include "server/rpc/ArgCheck.h"
 
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodTable.h"
 
 namespace server {

@@ -4,9 +4,9 @@
 #include "frame/wire/Rpc.h"
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
+#include "server/errors/Errors.h"
 #include "server/lists/ListCache.h"
 #include "server/rpc/ArgCheck.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 

@@ -1,7 +1,7 @@
 #include "server/transport/AccessTokens.h"
 
 #include "server/database/AccessTokenStore.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/transport/AccessToken.h"
 
 #include <atomic>

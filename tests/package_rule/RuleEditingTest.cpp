@@ -4,7 +4,7 @@
 #include "frame/widgets/DbGrid.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/TfrmParamFiscCent.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "tests/support/ServerFixture.h"
 
 using Kind = testsupport::ScriptedInteraction::Kind;

@@ -3,7 +3,7 @@
 #include "db/Keys.h"
 #include "server/database/Sql.h"
 #include "server/delta/DeltaResolver.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QJsonDocument>

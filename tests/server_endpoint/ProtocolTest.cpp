@@ -2,7 +2,7 @@
 
 #include "db/Error.h"
 #include "server/database/Sql.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QJsonDocument>

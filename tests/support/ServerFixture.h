@@ -60,9 +60,10 @@ server::MethodTable builtMethods();
 
 struct ServerConfig
 {
-    QByteArray token;
+    // Every member has an initialiser, so a designated initialiser may leave any out.
+    QByteArray token{};
     QString user = QStringLiteral("teste");  // the start token's user
-    QString seed;                            // "", "reference" or "demo"
+    QString seed{};                          // "", "reference" or "demo"
     int workers = 4;
     bool prepare = true;  // false: serve the database as it is (e.g. one that cannot open)
 };
