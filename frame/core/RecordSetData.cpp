@@ -19,8 +19,11 @@ Row RecordSet::projected(const Row &cells) const
     return out;
 }
 
+// Rows still as loaded come from the columns, sharing each distinct value among them.
 DataPacket RecordSet::data() const
 {
+    if (keepsLoadedRows())
+        return dataTable()->toPacket();
     DataPacket packet;
     for (const Field *f : m_fields) {
         if (!f->isCalculated())

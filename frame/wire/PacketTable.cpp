@@ -1,5 +1,7 @@
 #include "frame/wire/PacketTable.h"
 
+#include <QHash>
+
 #include <array>
 #include <cstring>
 
@@ -98,6 +100,34 @@ struct RowsColumn
     }
 };
 
+// The cells of a column as rows want them: a distinct value becomes one QVariant that
+// every row holding it shares, as the rows of a packet read by rows do.
+class SharedCells
+{
+public:
+    explicit SharedCells(const TableColumn &column)
+        : m_column(column), m_byCode(size_t(column.isCoded() ? column.distinctCount() + 1 : 0))
+    {}
+
+    QVariant cell(int row)
+    {
+        if (!m_column.isCoded())
+            return m_column.cell(row);
+        const quint32 code = m_column.code(row);
+        if (code == 0)
+            return QVariant();
+        QVariant &shared = TableColumn::isInline(code) ? m_inline[code] : m_byCode[code];
+        if (!shared.isValid())
+            shared = m_column.distinct(code);
+        return shared;
+    }
+
+private:
+    const TableColumn &m_column;
+    std::vector<QVariant> m_byCode;
+    QHash<quint32, QVariant> m_inline;  // short texts, their own codes
+};
+
 }  // namespace
 
 PacketTable::PacketTable(QList<FieldDef> fields, std::vector<ColumnPtr> columns, int rowCount)
@@ -141,8 +171,16 @@ DataPacket PacketTable::toPacket() const
     DataPacket packet;
     packet.fields = m_fields;
     packet.rows.reserve(m_rows);
-    for (int r = 0; r < m_rows; ++r)
-        packet.rows.append(row(r));
+    std::vector<SharedCells> columns;
+    for (const ColumnPtr &column : m_columns)
+        columns.emplace_back(*column);
+    for (int r = 0; r < m_rows; ++r) {
+        Row row;
+        row.reserve(m_fields.size());
+        for (SharedCells &column : columns)
+            row.append(column.cell(r));
+        packet.rows.append(std::move(row));
+    }
     return packet;
 }
 

@@ -67,3 +67,57 @@ TEST_F(RecordSetTest, RowsReadFromTheTableUntilWritten)
     set.cancelUpdates();
     EXPECT_EQ(set.data(), packet());
 }
+
+// Short codes are stored as their own code and longer texts once each; a comparison must
+// come out the same either way, by every operator and in either case.
+TEST_F(RecordSetTest, ShortAndLongTextsCompareAlike)
+{
+    using Op = frame::FilterCondition::Op;
+    const struct
+    {
+        const char *field;
+        Op op;
+        const char *value;
+        bool caseInsensitive;
+        QStringList codes;
+    } cases[] = {
+        {"CD", Op::Equal, "b2", true, {u"B2"_s}},
+        {"CD", Op::Equal, "b2", false, {}},
+        {"CD", Op::NotEqual, "b2", true, {u"A1"_s, u"C3"_s}},
+        {"CD", Op::Less, "B2", false, {u"A1"_s}},
+        {"CD", Op::GreaterOrEqual, "b", true, {u"B2"_s, u"C3"_s}},
+        {"CD", Op::Equal, "ação", false, {}},
+        {"NM", Op::Equal, "ALFA", true, {u"A1"_s}},
+        {"NM", Op::Less, "beta", false, {u"A1"_s, u"C3"_s}},  // capitals sort first
+        {"NM", Op::Greater, "BETA", true, {u"C3"_s}},
+    };
+    for (const auto &c : cases) {
+        reload();
+        set.setFilter(
+            {{QString::fromLatin1(c.field), c.op, QString::fromUtf8(c.value), c.caseInsensitive}});
+        set.setFiltered(true);
+        QStringList codes;
+        for (int row = 0; row < set.recordCount(); ++row)
+            codes << set.cellAt(row, 0).toString();
+        EXPECT_EQ(codes, c.codes) << c.field << ' ' << c.value;
+    }
+}
+
+// A filter on a calculated field sees what the calculation gives each row.
+TEST(RecordSetTable, FiltersOnCalculatedFieldsSeeTheirValues)
+{
+    RecordSet set(u"cdsItem"_s);
+    set.addField(u"VR"_s, frame::FieldType::Double);
+    set.addCalculatedField(u"DOBRO"_s, frame::FieldType::Double);
+    set.events().onCalcFields = [](RecordSet &s) {
+        s.fieldByName(u"DOBRO")->setValue(s.fieldByName(u"VR")->asFloat() * 2);
+    };
+    set.loadTable(
+        frame::tableFromJson(R"({"fields":[{"name":"VR","type":"double"}],"rows":[[1],[3],[5]]})"));
+    set.setFilter({{u"DOBRO"_s, frame::FilterCondition::Op::Greater, 4.0}});
+    set.setFiltered(true);
+    ASSERT_EQ(set.recordCount(), 2);
+    EXPECT_EQ(set.cellAt(0, 0).toDouble(), 3.0);
+    EXPECT_TRUE(set.locateValue(u"DOBRO", 10.0));
+    EXPECT_EQ(set.recNo(), 2);
+}
