@@ -19,6 +19,7 @@
 #endif
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -269,6 +270,35 @@ BENCHMARK(BM_GetRegraOfTenThousandRules)->Iterations(25)->Unit(benchmark::kMilli
 BENCHMARK(BM_GetParametrosPerCall)->Iterations(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetRegraOfTenThousandChanges)->Iterations(5)->Unit(benchmark::kMillisecond);
 
+// The replies of the reads, by digest: the same data must give the same bytes in every
+// build (dates, doubles, cut strings and field order included).
+void replyDigests(const char *product, Database &db)
+{
+    struct Read
+    {
+        const char *method;
+        QStringList args;
+    };
+    const Read reads[] = {
+        {"GetRegra", {u"T"_s, u""_s}},
+        {"getImpostoGeral", {u"0000000001"_s, u"01"_s, u"T"_s, u"T"_s}},
+        {"getImpostos", {u"0000000001"_s, u"T"_s, u"0000000001"_s, u"T"_s}},
+        {"getCFOP", {u"0000000001"_s, u"T"_s}},
+        {"getVinculoFisRegra", {u"0000000001"_s}},
+        {"getParamCST", {u"T"_s}},
+        {"getConsultaErroRegra", {u"0000000005"_s}},
+    };
+    for (const Read &read : reads) {
+        frame::ValueList params;
+        for (const QString &arg : read.args)
+            params.append(arg);
+        const QByteArray reply = db.call(QLatin1String(read.method), params);
+        std::printf("%-10s %-22s %8lld bytes, sha1 %s\n", product, read.method,
+                    qlonglong(reply.size()),
+                    QCryptographicHash::hash(reply, QCryptographicHash::Sha1).toHex().constData());
+    }
+}
+
 void ratio(const char *what, const std::string &a, const std::string &b)
 {
     if (!g_samples.count(a) || !g_samples.count(b) || g_samples[b].median() <= 0)
@@ -305,6 +335,9 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     summary();
+    replyDigests("SQLite", sqlite());
+    if (havePostgres())
+        replyDigests("PostgreSQL", postgres());
     if (havePostgres())
         onMaintenance(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(postgres().url().database));
     return 0;
