@@ -52,6 +52,58 @@ QString checkSecurity(const ServerOptions &o)
     return {};
 }
 
+using std::chrono::milliseconds;
+
+// An option taking a number: whole counts, or seconds with decimals for the time limits.
+struct NumberOption
+{
+    QString name;
+    double min;
+    double max;
+    bool seconds;  // the value is a time in seconds, kept as milliseconds
+    void (*set)(ServerOptions &, double);
+};
+
+const NumberOption kNumberOptions[] = {
+    {u"--workers"_s, 1, 1024, false, [](ServerOptions &o, double v) { o.workers = int(v); }},
+    {u"--io-threads"_s, 1, 64, false, [](ServerOptions &o, double v) { o.ioThreads = int(v); }},
+    {u"--max-connections"_s, 1, 1000000, false,
+     [](ServerOptions &o, double v) { o.maxConnections = int(v); }},
+    {u"--header-timeout"_s, 0.1, 3600, true,
+     [](ServerOptions &o, double v) { o.headerTimeout = milliseconds(qint64(v)); }},
+    {u"--body-timeout"_s, 0.1, 3600, true,
+     [](ServerOptions &o, double v) { o.bodyTimeout = milliseconds(qint64(v)); }},
+    {u"--idle-timeout"_s, 0.1, 86400, true,
+     [](ServerOptions &o, double v) { o.idleTimeout = milliseconds(qint64(v)); }},
+    {u"--max-queue-wait"_s, 0.001, 3600, true,
+     [](ServerOptions &o, double v) { o.maxQueueWait = milliseconds(qint64(v)); }},
+};
+
+const NumberOption *numberOption(const QString &arg)
+{
+    for (const NumberOption &option : kNumberOptions) {
+        if (option.name == arg)
+            return &option;
+    }
+    return nullptr;
+}
+
+void parseNumber(const NumberOption &option, const QString &text, ParsedOptions &result)
+{
+    if (!result.error.isEmpty())
+        return;
+    bool ok = false;
+    const double value = option.seconds ? text.toDouble(&ok) : double(text.toInt(&ok));
+    if (!ok || value < option.min || value > option.max) {
+        const QString text = option.seconds ? u"%1 aceita um tempo em segundos de %2 a %3."_s
+                                            : u"%1 aceita um número de %2 a %3."_s;
+        result.error = text.arg(option.name, QString::number(option.min, 'g', 10),
+                                QString::number(option.max, 'g', 10));
+        return;
+    }
+    option.set(result.options, option.seconds ? value * 1000 : value);
+}
+
 void parseOne(const QStringList &args, qsizetype &i, ParsedOptions &result)
 {
     ServerOptions &o = result.options;
@@ -77,11 +129,8 @@ void parseOne(const QStringList &args, qsizetype &i, ParsedOptions &result)
         o.seed = valueOf(args, i, result);
         if (result.error.isEmpty() && o.seed != u"demo"_s && o.seed != u"reference"_s)
             result.error = u"--seed aceita demo ou reference."_s;
-    } else if (arg == u"--workers"_s) {
-        bool ok = false;
-        o.workers = valueOf(args, i, result).toInt(&ok);
-        if (result.error.isEmpty() && (!ok || o.workers < 1 || o.workers > 1024))
-            result.error = u"--workers aceita um número de 1 a 1024."_s;
+    } else if (const NumberOption *number = numberOption(arg)) {
+        parseNumber(*number, valueOf(args, i, result), result);
     } else {
         result.error = u"Opção desconhecida: %1"_s.arg(arg);
     }
@@ -128,7 +177,19 @@ QString helpText()
            u"                        escolhe uma porta livre)\n"
            u"  --seed demo|reference carrega as tabelas públicas (reference) e também os\n"
            u"                        dados de demonstração (demo), uma única vez por banco\n"
-           u"  --workers N           conexões atendidas ao mesmo tempo (padrão 16)\n"
+           u"  --workers N           requisições executadas ao mesmo tempo, cada uma com\n"
+           u"                        sua conexão ao banco (padrão 16)\n"
+           u"  --io-threads N        threads que leem e escrevem nas conexões (padrão 2)\n"
+           u"  --max-connections N   conexões abertas ao mesmo tempo; acima disso a resposta\n"
+           u"                        é HTTP 503 (padrão 10000)\n"
+           u"  --header-timeout SEG  tempo para o cabeçalho de uma requisição chegar, desde\n"
+           u"                        o primeiro byte (padrão 10)\n"
+           u"  --body-timeout SEG    tempo para o corpo de uma requisição chegar, e para uma\n"
+           u"                        resposta sair (padrão 60)\n"
+           u"  --idle-timeout SEG    tempo que uma conexão sem requisição fica aberta\n"
+           u"                        (padrão 30)\n"
+           u"  --max-queue-wait SEG  espera máxima de uma requisição pela vez de um worker;\n"
+           u"                        acima disso a resposta é HTTP 503 (padrão 10)\n"
            u"  --allow-plain-http    aceita um endereço não local sem TLS (exige token)\n"
            u"  --help                mostra esta ajuda\n"
            u"\n"

@@ -19,8 +19,8 @@ public:
     explicit BenchServer(const server::DatabaseUrl &url)
     {
         server::registerMethods(m_table);
-        m_http =
-            std::make_unique<server::HttpServer>(m_table, url, server::HttpOptions{"bench-token"});
+        m_http = std::make_unique<server::HttpServer>(m_table, url,
+                                                      server::HttpOptions{.token = "bench-token"});
         m_port = m_http->bind(QStringLiteral("127.0.0.1"), 0);
         m_thread = std::thread([this] { m_http->run(); });
         while (!m_http->isRunning())

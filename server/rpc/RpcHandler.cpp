@@ -8,6 +8,7 @@
 #include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
+#include "server/rpc/ReplySink.h"
 
 #include <optional>
 
@@ -42,11 +43,19 @@ std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &d
 
 }  // namespace
 
-RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller)
-    : m_table(table), m_connections(connections), m_caller(std::move(caller))
+RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections)
+    : m_table(table), m_connections(connections)
 {}
 
-RpcOutcome RpcHandler::handle(QByteArrayView body) const
+RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user, ReplySink &sink) const
+{
+    RpcOutcome outcome = handle(body, user);
+    sink.write(outcome.body);
+    outcome.body = QByteArray();
+    return outcome;
+}
+
+RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user) const
 {
     frame::rpc::Request request;
     try {
@@ -64,18 +73,18 @@ RpcOutcome RpcHandler::handle(QByteArrayView body) const
         outcome = failed(id, frame::rpc::MethodNotFound,
                          u"Método %1 não disponível neste servidor."_s.arg(method->name));
     } else {
-        outcome = run(*method, id, std::move(request.params));
+        outcome = run(*method, id, std::move(request.params), user);
     }
     outcome.method = request.method;
     return outcome;
 }
 
-RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id,
-                           frame::ValueList params) const
+RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id, frame::ValueList params,
+                           const QString &user) const
 {
     try {
         checkArgs(method, params);
-        MethodContext ctx{{}, m_caller, method.name, std::move(params)};
+        MethodContext ctx{{}, user, method.name, std::move(params)};
         std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
         const frame::Value result = method.impl(ctx);
         tx->commit();

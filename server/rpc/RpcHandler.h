@@ -10,6 +10,7 @@ namespace server {
 
 class MethodTable;
 struct MethodSpec;
+class ReplySink;
 class WorkerConnections;
 
 // What one call came to: the reply body and what the log line says about it.
@@ -27,16 +28,19 @@ struct RpcOutcome
 class RpcHandler final
 {
 public:
-    RpcHandler(const MethodTable &table, WorkerConnections &connections, QString caller);
+    RpcHandler(const MethodTable &table, WorkerConnections &connections);
 
-    RpcOutcome handle(QByteArrayView body) const;
+    // user: whom the request's access token stands for; methods audit under that name.
+    RpcOutcome handle(QByteArrayView body, const QString &user) const;
+    // The same, with the reply body written to sink instead of returned in the outcome.
+    RpcOutcome handle(QByteArrayView body, const QString &user, ReplySink &sink) const;
 
 private:
-    RpcOutcome run(const MethodSpec &method, const QByteArray &id, frame::ValueList params) const;
+    RpcOutcome run(const MethodSpec &method, const QByteArray &id, frame::ValueList params,
+                   const QString &user) const;
 
     const MethodTable &m_table;
     WorkerConnections &m_connections;
-    QString m_caller;
 };
 
 }  // namespace server

@@ -27,4 +27,14 @@ bool bearerMatches(QByteArrayView header, QByteArrayView expected)
     return sameBytes(header.sliced(scheme.size()).trimmed(), expected);
 }
 
+Authenticate singleTokenAuthentication(QByteArray token, QString user)
+{
+    return [token = std::move(token),
+            user = std::move(user)](QByteArrayView header) -> std::optional<QString> {
+        if (!token.isEmpty() && !bearerMatches(header, token))
+            return std::nullopt;
+        return user;
+    };
+}
+
 }  // namespace server

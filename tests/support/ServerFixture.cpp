@@ -136,8 +136,11 @@ InProcessServer::InProcessServer(const server::DatabaseUrl &url, server::MethodT
 {
     if (config.prepare)
         server::prepareDatabase(url, config.seed);
-    m_http = std::make_unique<server::HttpServer>(
-        m_table, url, server::HttpOptions{config.token, config.caller, config.workers});
+    server::HttpOptions options{
+        .token = config.token, .caller = config.caller, .workers = config.workers};
+    if (config.adjust)
+        config.adjust(options);
+    m_http = std::make_unique<server::HttpServer>(m_table, url, std::move(options));
     m_port = m_http->bind(u"127.0.0.1"_s, 0);
     if (m_port < 0)
         throw std::runtime_error("no free loopback port");

@@ -4,6 +4,7 @@
 #include "frame/wire/Value.h"
 #include "server/database/DatabaseUrl.h"
 #include "server/rpc/MethodTable.h"
+#include "server/transport/HttpOptions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -65,6 +67,8 @@ struct ServerConfig
     QString seed;  // "", "reference" or "demo"
     int workers = 4;
     bool prepare = true;  // false: serve the database as it is (e.g. one that cannot open)
+    // Changes the front's other settings (limits, timeouts, authentication) for one test.
+    std::function<void(server::HttpOptions &)> adjust;
 };
 
 // The real server in this process on a free loopback port, on the given database (whose

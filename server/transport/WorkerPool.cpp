@@ -1,0 +1,61 @@
+#include "server/transport/WorkerPool.h"
+
+#include <pthread.h>
+
+namespace server {
+
+WorkerPool::WorkerPool(int threads, QString name)
+{
+    const QByteArray threadName = name.toUtf8().left(15);  // the kernel keeps 15 bytes
+    for (int i = 0; i < std::max(1, threads); ++i) {
+        m_threads.emplace_back([this] { work(); });
+        pthread_setname_np(m_threads.back().native_handle(), threadName.constData());
+    }
+}
+
+WorkerPool::~WorkerPool()
+{
+    shutdown();
+}
+
+void WorkerPool::submit(std::shared_ptr<JobTicket> ticket, std::function<void()> job)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_queue.push_back({std::move(ticket), std::move(job)});
+    }
+    m_wake.notify_one();
+}
+
+void WorkerPool::shutdown()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_closing && m_threads.empty())
+            return;
+        m_closing = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &thread : m_threads)
+        thread.join();
+    m_threads.clear();
+}
+
+void WorkerPool::work()
+{
+    for (;;) {
+        Queued next;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+            if (m_queue.empty())
+                return;
+            next = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        if (!next.ticket || next.ticket->claim())
+            next.job();
+    }
+}
+
+}  // namespace server
