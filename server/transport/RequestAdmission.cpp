@@ -15,17 +15,19 @@ Admission admit(const RequestHead &head, std::string_view rpcPath, const Authent
 {
     if (head.fieldCount > kMaxHeaderFields)
         return refused(Refusal::HeadersTooLarge);
+    Admission admission{Admission::Route::Health, {}, {}};
+    if (head.method == "POST" && head.target == rpcPath) {
+        const std::optional<QString> user = authenticate(
+            QByteArrayView(head.authorization.data(), qsizetype(head.authorization.size())));
+        if (!user)
+            return refused(Refusal::Unauthorized);
+        admission = {Admission::Route::Rpc, {}, *user};
+    } else if (head.method != "GET" || head.target != "/health") {
+        return refused(Refusal::NotFound);
+    }
     if (head.contentLength && *head.contentLength > kMaxBodyBytes)
         return refused(Refusal::BodyTooLarge);
-    if (head.method == "GET" && head.target == "/health")
-        return {Admission::Route::Health, {}, {}};
-    if (head.method != "POST" || head.target != rpcPath)
-        return refused(Refusal::NotFound);
-    const std::optional<QString> user = authenticate(
-        QByteArrayView(head.authorization.data(), qsizetype(head.authorization.size())));
-    if (!user)
-        return refused(Refusal::Unauthorized);
-    return {Admission::Route::Rpc, {}, *user};
+    return admission;
 }
 
 }  // namespace server
