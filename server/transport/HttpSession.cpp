@@ -144,7 +144,7 @@ void HttpSession::onHeader(const ErrorCode &ec)
     if (ec == http::error::body_limit)
         return refuse(Refusal::BodyTooLarge, false);
     if (ec == beast::error::timeout)
-        return refuse(Refusal::RequestTimeout, false);
+        return cutOff();
     if (isBadRequest(ec))
         return refuse(Refusal::Malformed, false);
     if (ec)
@@ -167,6 +167,13 @@ void HttpSession::onHeader(const ErrorCode &ec)
                      });
 }
 
+void HttpSession::cutOff()
+{
+    writeRequestLine(m_method, m_target, statusOf(Refusal::RequestTimeout), m_started,
+                     noteOf(Refusal::RequestTimeout));
+    closeNow();
+}
+
 void HttpSession::readBody(Admission admission)
 {
     m_phase = Phase::Body;
@@ -186,7 +193,7 @@ void HttpSession::onBody(const ErrorCode &ec, Admission admission)
     if (ec == http::error::body_limit)
         return refuse(Refusal::BodyTooLarge, false);
     if (ec == beast::error::timeout)
-        return refuse(Refusal::RequestTimeout, false);
+        return cutOff();
     if (isBadRequest(ec))
         return refuse(Refusal::Malformed, false);
     if (ec)

@@ -50,6 +50,7 @@ private:
     void onHeader(const ErrorCode &ec);
     void readBody(Admission admission);
     void onBody(const ErrorCode &ec, Admission admission);
+    void cutOff();  // too slow: the stream closed itself at the timeout
     void dispatch(Admission admission);
     void onStop();
 

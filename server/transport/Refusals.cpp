@@ -72,7 +72,7 @@ RequestNote noteOf(Refusal refusal)
 {
     const RefusalText text = describe(refusal);
     RequestNote note;
-    if (refusal != Refusal::NotFound)
+    if (refusal != Refusal::NotFound && refusal != Refusal::RequestTimeout)  // no body sent
         note.code = text.code;
     note.detail = text.detail;
     return note;

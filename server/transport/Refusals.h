@@ -11,7 +11,7 @@ enum class Refusal {
     Malformed,           // 400: not HTTP
     Unauthorized,        // 401: no or wrong access token
     NotFound,            // 404: no such path or method
-    RequestTimeout,      // 408: header or body too slow
+    RequestTimeout,      // 408, logged only: the connection is closed at the timeout
     BodyTooLarge,        // 413: over 64 MiB, declared or chunked
     HeadersTooLarge,     // 431: too many or too large header fields
     TooManyConnections,  // 503: connection limit reached

@@ -151,9 +151,15 @@ InProcessServer::InProcessServer(const server::DatabaseUrl &url, server::MethodT
 
 InProcessServer::~InProcessServer()
 {
-    m_http->stop();
-    m_thread.join();
+    stop();
     m_http.reset();
+}
+
+void InProcessServer::stop()
+{
+    m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QByteArray HttpReply::header(const QByteArray &name) const

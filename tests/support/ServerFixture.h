@@ -85,6 +85,9 @@ public:
     ~InProcessServer();
 
     int port() const { return m_port; }
+    // Stops the server as SIGTERM does and waits until it is done; the destructor then has
+    // nothing left to do.
+    void stop();
 
 private:
     server::MethodTable m_table;
