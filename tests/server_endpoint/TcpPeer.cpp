@@ -85,9 +85,10 @@ std::optional<TcpPeer::Answer> TcpPeer::read(std::chrono::milliseconds timeout)
         boost::system::error_code ec;
         size_t used = 0;
         while (!parser.is_done()) {
-            used += parser.put(
+            const size_t taken = parser.put(
                 boost::asio::buffer(m_received.data() + used, m_received.size() - used), ec);
-            if (ec == http::error::need_more) {
+            used += taken;
+            if (ec == http::error::need_more || (!ec && taken == 0)) {
                 if (!receive(deadline))
                     return std::nullopt;
                 continue;
