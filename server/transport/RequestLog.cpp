@@ -1,6 +1,8 @@
 #include "server/transport/RequestLog.h"
 
-#include <cstdio>
+#include <cerrno>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -47,9 +49,18 @@ void writeRequestLine(std::string_view httpMethod, std::string_view path, int st
     if (!note.detail.isEmpty())
         line += u" detail=\""_s + note.detail + u'"';
     line += u'\n';
+    // One write(2) of the whole line, without the stdio lock that every I/O thread and
+    // worker would otherwise queue on.
     const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
-    std::fflush(stderr);
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::write(STDERR_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += written;
+    }
 }
 
 }  // namespace server
