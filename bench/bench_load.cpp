@@ -3,7 +3,8 @@
 // sides alternate, run after run, for 1, 16, 64, 256 and 1,000 clients; each line gives
 // medians over the runs with their range. Every run lasts a fixed time and stops by itself.
 //
-//   bench_load [--benchmark_repetitions=N] [--seconds=S]
+//   bench_load [--benchmark_repetitions=N] [--seconds=S] [--clients=N] [--workers=N]
+//              [--io-threads=N]
 
 #include "server/database/DatabaseSetup.h"
 #include "support/BeastEcho.h"
@@ -26,13 +27,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kClientCounts[] = {1, 16, 64, 256, 1000};
 constexpr int kGeneratorThreads = 4;
 
 struct Settings
 {
     int repetitions = 5;
     double seconds = 1.0;
+    server::HttpOptions front{.token = "bench-token"};
+    std::vector<int> clients{1, 16, 64, 256, 1000};
 };
 
 Settings settingsFrom(int argc, char **argv)
@@ -44,6 +46,12 @@ Settings settingsFrom(int argc, char **argv)
             settings.repetitions = std::max(1, std::stoi(arg.substr(24)));
         else if (arg.rfind("--seconds=", 0) == 0)
             settings.seconds = std::max(0.1, std::stod(arg.substr(10)));
+        else if (arg.rfind("--clients=", 0) == 0)
+            settings.clients = {std::max(1, std::stoi(arg.substr(10)))};
+        else if (arg.rfind("--workers=", 0) == 0)
+            settings.front.workers = std::max(1, std::stoi(arg.substr(10)));
+        else if (arg.rfind("--io-threads=", 0) == 0)
+            settings.front.ioThreads = std::max(1, std::stoi(arg.substr(13)));
     }
     return settings;
 }
@@ -97,7 +105,7 @@ int main(int argc, char **argv)
     server::DatabaseUrl url;
     url.path = dir.filePath(u"load.sqlite"_s);
     server::prepareDatabase(url, QString());
-    const server::HttpOptions front{.token = "bench-token"};
+    const server::HttpOptions &front = settings.front;
     BenchServer real(url, front);
     BeastEcho bare(front.ioThreads);
 
@@ -108,7 +116,7 @@ int main(int argc, char **argv)
         "getParametros, real server (%d workers, %d I/O threads) vs bare Beast "
         "(%d I/O threads); %d runs of %.1f s each side, interleaved\n",
         front.workers, front.ioThreads, front.ioThreads, settings.repetitions, settings.seconds);
-    for (const int clients : kClientCounts) {
+    for (const int clients : settings.clients) {
         std::vector<testsupport::LoadResult> realRuns, bareRuns;
         std::vector<double> ratios;
         for (int rep = 0; rep < settings.repetitions; ++rep) {

@@ -60,6 +60,7 @@ private:
     void queuePiece(OutputPiece piece);
     void writeNext();
     void onWritten(const ErrorCode &ec);
+    void pieceSent(const OutputPiece &piece);
     void finishRequest(const OutputPiece &last);
     void closeGracefully();
     void drain();

@@ -8,6 +8,8 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
 
+#include <sys/socket.h>
+
 #include <array>
 #include <cstring>
 
@@ -24,15 +26,32 @@ constexpr auto kShortDrain = std::chrono::seconds(2);
 constexpr auto kLongDrain = std::chrono::seconds(30);
 constexpr size_t kDrainRead = 64 * 1024;
 
+// The socket as a plain descriptor, written without waiting: what the kernel takes now.
+size_t sendWithoutWaiting(int socket, std::string_view head, std::string_view body)
+{
+    iovec parts[2] = {{const_cast<char *>(head.data()), head.size()},
+                      {const_cast<char *>(body.data()), body.size()}};
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    const ssize_t sent = ::sendmsg(socket, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+    return sent > 0 ? size_t(sent) : 0;
+}
+
 }  // namespace
 
 std::shared_ptr<StreamingReply> HttpSession::newReply(bool keepAlive)
 {
+    const int socket = m_stream.socket().native_handle();
     return std::make_shared<StreamingReply>(
-        keepAlive, [self = shared_from_this()](OutputPiece piece) {
+        keepAlive,
+        [self = shared_from_this()](OutputPiece piece) {
             net::post(self->m_stream.get_executor(), [self, piece = std::move(piece)]() mutable {
                 self->queuePiece(std::move(piece));
             });
+        },
+        [socket](std::string_view head, std::string_view body) {
+            return sendWithoutWaiting(socket, head, body);
         });
 }
 
@@ -66,6 +85,8 @@ void HttpSession::queuePiece(OutputPiece piece)
     if (m_phase == Phase::Closed)
         return;
     m_queueTimer.cancel();  // a worker took the request up, or it was refused
+    if (!m_writing && m_output.empty() && piece.size() == 0)  // it left from the worker
+        return pieceSent(piece);
     m_output.push_back(std::move(piece));
     if (!m_writing)
         writeNext();
@@ -98,6 +119,11 @@ void HttpSession::onWritten(const ErrorCode &ec)
                          {{}, {}, QStringLiteral("conexão encerrada antes do fim da resposta")});
         return closeNow();
     }
+    pieceSent(piece);
+}
+
+void HttpSession::pieceSent(const OutputPiece &piece)
+{
     if (m_reply)
         m_reply->sent(piece.size());
     if (piece.last)

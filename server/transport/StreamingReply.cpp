@@ -11,10 +11,18 @@ namespace {
 // Pieces stay well under the window so the peer's reading and the worker's writing overlap.
 constexpr size_t kPieceSize = StreamingReply::kWindow / 4;
 
+// What is left of a piece once its first bytes have gone.
+void dropSent(OutputPiece &piece, size_t sent)
+{
+    const size_t fromHead = std::min(sent, piece.head.size());
+    piece.head.erase(0, fromHead);
+    piece.body.erase(0, std::min(sent - fromHead, piece.body.size()));
+}
+
 }  // namespace
 
-StreamingReply::StreamingReply(bool keepAlive, Deliver deliver)
-    : m_keepAlive(keepAlive), m_deliver(std::move(deliver))
+StreamingReply::StreamingReply(bool keepAlive, Deliver deliver, SendNow sendNow)
+    : m_keepAlive(keepAlive), m_deliver(std::move(deliver)), m_sendNow(std::move(sendNow))
 {}
 
 void StreamingReply::setStatus(int status)
@@ -44,6 +52,8 @@ void StreamingReply::finish(RequestNote note)
     } else {
         piece.head = responseHead(m_status, m_pending.size(), m_keepAlive);
         piece.body = std::move(m_pending);
+        if (m_sendNow)
+            dropSent(piece, m_sendNow(piece.head, piece.body));
     }
     piece.last = true;
     piece.keepAlive = m_keepAlive;

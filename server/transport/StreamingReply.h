@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace server {
 
@@ -36,7 +37,12 @@ public:
 
     // deliver hands a piece to the connection; it is called from the writing thread.
     using Deliver = std::function<void(OutputPiece)>;
-    StreamingReply(bool keepAlive, Deliver deliver);
+    // sendNow, when given, writes what the socket takes at once from the writing thread and
+    // returns how many bytes that was; a short answer then costs the connection's thread no
+    // write. Only the one piece of a short answer goes this way, before anything is
+    // delivered, while the connection leaves its socket alone for the worker's answer.
+    using SendNow = std::function<size_t(std::string_view head, std::string_view body)>;
+    StreamingReply(bool keepAlive, Deliver deliver, SendNow sendNow = {});
 
     // Worker side.
     void setStatus(int status);  // before the first write; 200 otherwise
@@ -54,6 +60,7 @@ private:
 
     const bool m_keepAlive;
     const Deliver m_deliver;
+    const SendNow m_sendNow;
     int m_status = 200;
     bool m_chunked = false;
     std::string m_pending;  // the body so far, until it is known to be short or long

@@ -83,6 +83,31 @@ TEST_F(StreamingTest, LongAnswersAreChunkedShortOnesCarryTheirLength)
     EXPECT_EQ(reply.result.toString().size(), 3 * 1024 * 1024);
 }
 
+// A short answer goes out from the worker as far as the socket takes it, the rest from the
+// connection: a peer that sends many calls at once and reads late still gets every answer
+// whole and in order (32 of 200 KiB overflow what the sockets hold).
+TEST_F(StreamingTest, ShortAnswersToALateReaderArriveWholeAndInOrder)
+{
+    constexpr int kCalls = 32;
+    start();
+    TcpPeer lateReader(m_server->port(), 4096);
+    std::string calls;
+    for (int i = 0; i < kCalls; ++i)
+        calls += sizedCall(200 * 1024 + i);
+    ASSERT_TRUE(lateReader.send(calls));
+    std::this_thread::sleep_for(300ms);  // the server has written what fits by now
+    for (int i = 0; i < kCalls; ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<TcpPeer::Answer> answer = lateReader.read(10s);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->header("content-length"), std::to_string(answer->body.size()));
+        const frame::rpc::Reply reply =
+            frame::rpc::parseReply(QByteArray::fromStdString(answer->body));
+        ASSERT_TRUE(reply.ok) << reply.message.toStdString();
+        EXPECT_EQ(reply.result.toString(), QString(200 * 1024 + i, u'x'));
+    }
+}
+
 // With one worker, a client that asked for 32 MiB and then reads nothing must not keep the
 // server from answering the next client for longer than the reply timeout.
 TEST_F(StreamingTest, AClientThatStopsReadingFreesItsWorker)

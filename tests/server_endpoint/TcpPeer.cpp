@@ -19,9 +19,11 @@ namespace testsupport {
 namespace http = boost::beast::http;
 using Clock = std::chrono::steady_clock;
 
-TcpPeer::TcpPeer(int port)
+TcpPeer::TcpPeer(int port, int receiveBuffer)
 {
     m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0)
+        ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(uint16_t(port));

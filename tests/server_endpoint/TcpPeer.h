@@ -16,7 +16,9 @@ namespace testsupport {
 class TcpPeer final
 {
 public:
-    explicit TcpPeer(int port);
+    // receiveBuffer > 0 shrinks the socket's receive buffer, so the server's writes to this
+    // peer fill up quickly when it does not read.
+    explicit TcpPeer(int port, int receiveBuffer = 0);
     ~TcpPeer();
     TcpPeer(const TcpPeer &) = delete;
     TcpPeer &operator=(const TcpPeer &) = delete;
