@@ -40,6 +40,9 @@ public:
     void stop();
 
 private:
+    // Running: a worker has the request. Until the answer's first piece arrives on the
+    // strand, nothing here touches the socket (no read or write is pending, stop() waits),
+    // which is what lets the worker write a short answer to it directly.
     enum class Phase { Idle, Header, Body, Running, Draining, Closed };
     using ErrorCode = boost::system::error_code;
     using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;

@@ -14,6 +14,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -34,8 +36,9 @@ class LoadClient final : public std::enable_shared_from_this<LoadClient>
 {
 public:
     LoadClient(net::io_context &io, const tcp::endpoint &server, const std::string &request,
-               Clock::time_point until)
-        : m_strand(net::make_strand(io)),
+               Clock::time_point until, std::function<void()> done)
+        : m_onFinished(std::move(done)),
+          m_strand(net::make_strand(io)),
           m_socket(m_strand),
           m_retry(m_strand),
           m_server(server),
@@ -137,11 +140,14 @@ private:
 
     void finish()
     {
+        if (!m_done)
+            m_onFinished();
         m_done = true;
         boost::system::error_code ignored;
         m_socket.close(ignored);
     }
 
+    const std::function<void()> m_onFinished;
     net::strand<net::io_context::executor_type> m_strand;
     tcp::socket m_socket;
     net::steady_timer m_retry;
@@ -173,12 +179,19 @@ LoadResult runLoad(const LoadOptions &options)
     const tcp::endpoint server(net::ip::address_v4::loopback(), uint16_t(options.port));
     const Clock::time_point started = Clock::now();
     const Clock::time_point until = started + options.duration;
+    net::steady_timer cutOff(net::make_strand(io), until + kGrace);
+    // The last client to finish ends the run at once instead of at the cut-off.
+    std::atomic<int> running{options.clients};
+    const auto finished = [&running, &cutOff] {
+        if (--running == 0)
+            net::post(cutOff.get_executor(), [&cutOff] { cutOff.cancel(); });
+    };
     std::vector<std::shared_ptr<LoadClient>> clients;
     for (int i = 0; i < options.clients; ++i) {
-        clients.push_back(std::make_shared<LoadClient>(io, server, options.request, until));
+        clients.push_back(
+            std::make_shared<LoadClient>(io, server, options.request, until, finished));
         clients.back()->start();
     }
-    net::steady_timer cutOff(io, until + kGrace);
     cutOff.async_wait([&clients](const auto &) {
         for (const auto &client : clients)
             client->cut();
