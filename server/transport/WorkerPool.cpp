@@ -4,6 +4,20 @@
 
 namespace server {
 
+namespace {
+
+// Tells the processor this is a wait loop, so the thread beside it runs meanwhile.
+inline void relax()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
+
 WorkerPool::WorkerPool(int threads, QString name)
 {
     const QByteArray threadName = name.toUtf8().left(15);  // the kernel keeps 15 bytes
@@ -54,7 +68,7 @@ bool WorkerPool::lookOut()
     while (!found && std::chrono::steady_clock::now() < until) {
         for (int i = 0; i < 64 && !found; ++i) {
             found = m_queued.load(std::memory_order_relaxed) > 0;
-            __builtin_ia32_pause();
+            relax();
         }
     }
     m_lookout.store(0);
