@@ -1,6 +1,7 @@
-// The data grid over a 10,000-row record set: loading it (one model reset), drawing the
-// visible cells (with a display conversion on a coded column), moving the current row
-// with the keyboard, and editing one cell through its editor and posting it.
+// The data grid over a 10,000-row record set: loading it (one model reset) from rows and
+// from columns, drawing the visible cells (with a display conversion on a coded column),
+// moving the current row with the keyboard, and editing one cell through its editor and
+// posting it.
 #include "frame/core/DataSource.h"
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
@@ -65,6 +66,7 @@ struct Screen
     frame::DataSource source{u"dtsBench"_s};
     frame::DbGrid grid{u"dbgBench"_s};
     frame::DataPacket packet = makePacket();
+    frame::TablePtr table = frame::PacketTable::fromPacket(packet);  // as the server sends it
 
     Screen()
     {
@@ -109,6 +111,18 @@ void BM_LoadIntoBoundGrid(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * RowCount);
 }
 BENCHMARK(BM_LoadIntoBoundGrid)->Unit(benchmark::kMillisecond);
+
+// The same rows by column, as a screen gets them from the server.
+void BM_LoadTableIntoBoundGrid(benchmark::State &state)
+{
+    Screen &s = screen();
+    for (auto _ : state) {
+        s.set.loadTable(s.table);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * RowCount);
+}
+BENCHMARK(BM_LoadTableIntoBoundGrid)->Unit(benchmark::kMillisecond);
 
 void BM_DrawVisibleCells(benchmark::State &state)
 {

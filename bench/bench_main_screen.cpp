@@ -3,16 +3,17 @@
 // details of the three levels, column visibility), and switching the pages that load.
 
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/core/Settings.h"
 #include "frame/widgets/PageControl.h"
 #include "frame/widgets/QtInteraction.h"
 #include "package/Exports.h"
 #include "rules/Cli_vtr80900.h"
+#include "rules/PagesController.h"
 #include "rules/TfrmFiltroRegraFiscal.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "server/database/DatabaseSetup.h"
 #include "support/BenchServer.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -91,7 +92,7 @@ struct Session
     QTemporaryDir dir;
     server::DatabaseUrl url;
     std::unique_ptr<BenchServer> server;
-    frame::ScriptedInteraction opening;
+    testsupport::ScriptedInteraction opening;
     std::unique_ptr<frame::QtInteraction> interaction;
     TfrmParamFiscCent *form = nullptr;
 
@@ -156,9 +157,9 @@ void BM_NextRuleWithTaxPage(benchmark::State &state)
 {
     TfrmParamFiscCent &form = *session().form;
     show(form.pgcDadosFiscais, form.tshImpostoPrincipal);
-    form.pgcDadosFiscaisChange();
+    form.pages().pgcDadosFiscaisChange();
     show(form.pgcImposto, form.tshImposto);
-    form.pgcImpostoChange();
+    form.pages().pgcImpostoChange();
     frame::RecordSet &rules = *form.cdsRegra;
     rules.first();
     for (auto _ : state) {
@@ -177,17 +178,17 @@ void BM_SwitchTaxDetailPage(benchmark::State &state)
 {
     TfrmParamFiscCent &form = *session().form;
     show(form.pgcDadosFiscais, form.tshImpostoPrincipal);
-    form.pgcDadosFiscaisChange();
+    form.pages().pgcDadosFiscaisChange();
     QWidget *const pages[] = {form.tshImpostoPadrao, form.tshNCM, form.tshImpostoProduto};
     size_t next = 0;
     for (auto _ : state) {
         show(form.pgcImposto, pages[next]);
-        form.pgcImpostoChange();
+        form.pages().pgcImpostoChange();
         QCoreApplication::processEvents();
         next = (next + 1) % std::size(pages);
     }
     show(form.pgcImposto, form.tshImposto);
-    form.pgcImpostoChange();
+    form.pages().pgcImpostoChange();
 }
 BENCHMARK(BM_SwitchTaxDetailPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -200,7 +201,7 @@ void BM_SwitchDataPage(benchmark::State &state)
     size_t next = 0;
     for (auto _ : state) {
         show(form.pgcDadosFiscais, pages[next]);
-        form.pgcDadosFiscaisChange();
+        form.pages().pgcDadosFiscaisChange();
         QCoreApplication::processEvents();
         next = (next + 1) % std::size(pages);
     }

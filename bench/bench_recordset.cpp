@@ -1,14 +1,17 @@
-// Loading a large tax-detail packet into a record set, against Qt's own JSON parser on the
-// same bytes, and the two lookups screens run on such a set.
+// Loading a large tax-detail packet into a record set, against simdjson's and Qt's own
+// parse of the same bytes, and the two lookups screens run on such a set.
 #include "frame/core/RecordSet.h"
 #include "frame/wire/Json.h"
 
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -113,54 +116,75 @@ const QByteArray &packetBytes()
     return bytes;
 }
 
-template <typename F>
-double medianSeconds(F &&run, int times)
-{
-    std::vector<double> seconds;
-    for (int i = 0; i < times; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        seconds.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(seconds.begin(), seconds.begin() + times / 2, seconds.end());
-    return seconds[size_t(times / 2)];
-}
-
 void loadInto(frame::RecordSet &set)
 {
-    set.loadPacket(frame::packetFromJson(packetBytes()));
+    set.loadTable(frame::tableFromJson(packetBytes()));
 }
 
-void BM_QJsonDocumentParse(benchmark::State &state)
+// Median and range of one side's samples.
+struct Spread
 {
-    const QByteArray &bytes = packetBytes();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes));
-    state.SetBytesProcessed(state.iterations() * bytes.size());
+    double median = 0, low = 0, high = 0;
+};
+
+Spread spreadOf(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return {samples[samples.size() / 2], samples.front(), samples.back()};
 }
 
-// The ratio counter compares medians measured in this same run.
-void BM_PacketJsonToRecordSet(benchmark::State &state)
+double secondsOf(const std::function<void()> &run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void report(benchmark::State &state, const std::string &name, const Spread &spread, double scale)
+{
+    state.counters[name] = spread.median * scale;
+    state.counters[name + "_min"] = spread.low * scale;
+    state.counters[name + "_max"] = spread.high * scale;
+}
+
+// The record-set load (parse and fill) against simdjson's own parse and Qt's parse of the
+// same bytes. The three sides take turns within each round, each round starting with the
+// next side, so a busy moment of the machine falls on all of them alike.
+void BM_LoadAgainstParsers(benchmark::State &state)
 {
     const QByteArray &bytes = packetBytes();
-    for (auto _ : state) {
-        frame::RecordSet set(u"cdsImpostoProduto"_s);
-        loadInto(set);
-        benchmark::DoNotOptimize(set.recordCount());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-    const double qt =
-        medianSeconds([&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); }, 7);
-    const double ours = medianSeconds(
+    const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
+    simdjson::dom::parser parser;
+    const std::function<void()> sides[] = {
         [] {
             frame::RecordSet set(u"cdsImpostoProduto"_s);
             loadInto(set);
+            benchmark::DoNotOptimize(set.recordCount());
         },
-        7);
-    state.counters["ours_ms"] = ours * 1e3;
-    state.counters["qjson_ms"] = qt * 1e3;
-    state.counters["ratio_to_QJsonDocument"] = ours / qt;
+        [&] { benchmark::DoNotOptimize(parser.parse(padded).error()); },
+        [&] { benchmark::DoNotOptimize(QJsonDocument::fromJson(bytes)); },
+    };
+    constexpr int Rounds = 15;
+    std::vector<double> seconds[3], toSimdjson, toQt;
+    for (auto _ : state) {
+        for (int round = 0; round < Rounds; ++round) {
+            double taken[3] = {};
+            for (int turn = 0; turn < 3; ++turn) {
+                const int side = (round + turn) % 3;
+                taken[side] = secondsOf(sides[side]);
+                seconds[side].push_back(taken[side]);
+            }
+            toSimdjson.push_back(taken[0] / taken[1]);
+            toQt.push_back(taken[0] / taken[2]);
+        }
+        state.SetIterationTime(spreadOf(seconds[0]).median);
+    }
+    report(state, "load_ms", spreadOf(seconds[0]), 1e3);
+    report(state, "simdjson_ms", spreadOf(seconds[1]), 1e3);
+    report(state, "qjson_ms", spreadOf(seconds[2]), 1e3);
+    report(state, "load_per_simdjson", spreadOf(toSimdjson), 1);
+    report(state, "load_per_qjson", spreadOf(toQt), 1);
+    state.SetBytesProcessed(qint64(Rounds) * bytes.size());
 }
 
 frame::RecordSet &loadedSet()
@@ -191,7 +215,7 @@ void BM_LocateCaseInsensitiveTwoFields(benchmark::State &state)
         benchmark::DoNotOptimize(set.locateValues(fields, targets[i++ & 1], true));
 }
 
-// The first lookup after a load also builds the key hashes it then keeps.
+// The first lookup right after a load: nothing is prepared for it.
 void BM_FirstLocateAfterLoad(benchmark::State &state)
 {
     frame::RecordSet set(u"cdsImpostoProduto"_s);
@@ -218,8 +242,7 @@ void BM_KeyFilter(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_QJsonDocumentParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PacketJsonToRecordSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgainstParsers)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_LocateProduct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LocateCaseInsensitiveTwoFields)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FirstLocateAfterLoad)->Unit(benchmark::kMicrosecond)->Iterations(30);

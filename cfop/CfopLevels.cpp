@@ -1,40 +1,41 @@
 #include "cfop/CfopLevels.h"
 
-#include "frame/core/RecordSet.h"
-#include "taxdetail/ColumnTable.h"
-#include "taxdetail/LevelTable.h"
-
 namespace cfop {
 
 namespace {
 
-using taxdetail::ColumnRow;
-using taxdetail::kEllipsis;
-using taxdetail::kPickList;
-using taxdetail::kReadOnly;
+using namespace taxdetail;
 
 constexpr frame::FieldType S = frame::FieldType::String;
 
-constexpr unsigned kD = 1u << int(Level::Padrao);
-constexpr unsigned kN = 1u << int(Level::NCM);
-constexpr unsigned kP = 1u << int(Level::Produto);
-constexpr unsigned kAll = kD | kN | kP;
+constexpr LevelField kFields[] = {
+    {{u"CDREGRAFISC", S, 10, nullptr, nullptr, true}, kAllLevels},
+    {{u"CDCLASFISC", S, 10, u"Código Classificação Fiscal", nullptr, false}, kNcm},
+    {{u"DSCLASFISC", S, 50, u"Descrição Classificação Fiscal", nullptr, false}, kNcm},
+    {{u"CDARVPROD", S, 20, u"Código do Produto", nullptr, false}, kProduct},
+    {{u"NMPRODUTO", S, 50, u"Nome do Produto", nullptr, false}, kProduct},
+    {{u"CDPRODUTO", S, 10, u"Produto", nullptr, true}, kProduct},
+    {{u"CDFISCOPER", S, 10, u"CFOP", nullptr, false}, kAllLevels},
+    {{u"DSCFOPPADRAO", S, 250, u"Desc. CFOP", nullptr, false}, kAllLevels},
+    {{u"IDCFOPINTEREST", S, 1, u"Operação Interestadual", nullptr, false}, kAllLevels},
+    {{u"IDDIFEALIQ", S, 1, u"Dif. Aliquota", nullptr, false}, kAllLevels},
+    {{u"IDDIFALIQCUSPR", S, 1, u"Dif. Alíquota Compõe  Custo do Produto", nullptr, false},
+     kAllLevels},
+    {{u"CDMODDOCFISC", S, 2, u"Documento Fiscal", nullptr, false}, kAllLevels},
+    {{u"DSMODDOCFISC", S, 40, u"Desc. Doc. Fiscal", nullptr, false}, kAllLevels},
+    {{u"CDMENSAGEM", S, 1, u"Mensagem", nullptr, false}, kAllLevels},
+};
 
-constexpr taxdetail::LevelField kFields[] = {
-    {{u"CDREGRAFISC", S, 10, nullptr, nullptr, true}, kAll},
-    {{u"CDCLASFISC", S, 10, u"Código Classificação Fiscal", nullptr, false}, kN},
-    {{u"DSCLASFISC", S, 50, u"Descrição Classificação Fiscal", nullptr, false}, kN},
-    {{u"CDARVPROD", S, 20, u"Código do Produto", nullptr, false}, kP},
-    {{u"NMPRODUTO", S, 50, u"Nome do Produto", nullptr, false}, kP},
-    {{u"CDPRODUTO", S, 10, u"Produto", nullptr, true}, kP},
-    {{u"CDFISCOPER", S, 10, u"CFOP", nullptr, false}, kAll},
-    {{u"DSCFOPPADRAO", S, 250, u"Desc. CFOP", nullptr, false}, kAll},
-    {{u"IDCFOPINTEREST", S, 1, u"Operação Interestadual", nullptr, false}, kAll},
-    {{u"IDDIFEALIQ", S, 1, u"Dif. Aliquota", nullptr, false}, kAll},
-    {{u"IDDIFALIQCUSPR", S, 1, u"Dif. Alíquota Compõe  Custo do Produto", nullptr, false}, kAll},
-    {{u"CDMODDOCFISC", S, 2, u"Documento Fiscal", nullptr, false}, kAll},
-    {{u"DSMODDOCFISC", S, 40, u"Desc. Doc. Fiscal", nullptr, false}, kAll},
-    {{u"CDMENSAGEM", S, 1, u"Mensagem", nullptr, false}, kAll},
+constexpr LevelColumn kColumns[] = {
+    {u"CDCLASFISC", kNcm},
+    {u"DSCLASFISC", kNcm, {}, kReadOnly},
+    {u"CDARVPROD", kProduct, {0, 0, 109}},
+    {u"NMPRODUTO", kProduct, {0, 0, 166}},
+    {u"CDFISCOPER", kAllLevels},
+    {u"IDCFOPINTEREST", kAllLevels, {}, kPickList},
+    {u"IDDIFEALIQ", kAllLevels},
+    {u"IDDIFALIQCUSPR", kAllLevels},
+    {u"CDMENSAGEM", kAllLevels, {}, kEllipsis},
 };
 
 constexpr const char16_t *kKeysPadrao[] = {u"DSCFOPPADRAO", u"DSMODDOCFISC", u"CDMENSAGEM"};
@@ -42,60 +43,65 @@ constexpr const char16_t *kKeysNCM[] = {u"CDCLASFISC", u"DSCLASFISC", u"CDMENSAG
 constexpr const char16_t *kKeysProduto[] = {u"CDARVPROD", u"NMPRODUTO", u"DSCFOPPADRAO",
                                             u"DSMODDOCFISC", u"CDMENSAGEM"};
 
-constexpr ColumnRow kColumnsPadrao[] = {
-    {u"CDFISCOPER", 0, 0},     {u"IDCFOPINTEREST", 0, kPickList}, {u"IDDIFEALIQ", 0, 0},
-    {u"IDDIFALIQCUSPR", 0, 0}, {u"CDMENSAGEM", 0, kEllipsis},
-};
-constexpr ColumnRow kColumnsNCM[] = {
-    {u"CDCLASFISC", 0, 0},         {u"DSCLASFISC", 0, kReadOnly},
-    {u"CDFISCOPER", 0, 0},         {u"IDCFOPINTEREST", 0, kPickList},
-    {u"IDDIFEALIQ", 0, 0},         {u"IDDIFALIQCUSPR", 0, 0},
-    {u"CDMENSAGEM", 0, kEllipsis},
-};
-constexpr ColumnRow kColumnsProduto[] = {
-    {u"CDARVPROD", 109, 0},        {u"NMPRODUTO", 166, 0},
-    {u"CDFISCOPER", 0, 0},         {u"IDCFOPINTEREST", 0, kPickList},
-    {u"IDDIFEALIQ", 0, 0},         {u"IDDIFALIQCUSPR", 0, 0},
-    {u"CDMENSAGEM", 0, kEllipsis},
-};
+// The CFOPs of the current rule: (rule[, "T"]).
+constexpr const char16_t *kLoadPadrao[] = {u"CDREGRAFISC"};
+constexpr const char16_t *kLoadScoped[] = {u"CDREGRAFISC", kAll};
 
-const LevelDesc kLevels[] = {
-    {Level::Padrao, "cdsPadraoCFOP", "cdsAuxCFOPPadrao", "dtsPadraoCFOP", "dbgPadraoCFOP",
-     "tshPadraoCFOP", u"Padrão", nullptr, u"CDFISCOPER", u"CDFISCOPER", "getPadraoCFOP", false,
-     "SetPadraoCFOP", "SetMsgCFOPPad", "CP", true, kKeysPadrao, kColumnsPadrao},
-    {Level::NCM, "cdsNCMCFOP", "cdsAuxNCMCFOP", "dtsNCMCFOP", "dbgNCMCFOP", "tshNCMCFOP",
-     u"Por NCM", u"CDCLASFISC", u"DSCLASFISC", u"CDCLASFISC", "getNCMCFOP", true, "SetNCMCFOP",
-     "SetMsgNCMCFOP", "CN", true, kKeysNCM, kColumnsNCM},
-    {Level::Produto, "cdsCFOP", "cdsAuxProdutoCFOP", "dtsCFOP", "dbgCFOP", "tshProdutoCFOP",
-     u"Por Produto", u"CDPRODUTO", u"NMPRODUTO", u"CDARVPROD", "getCFOP", true, "SetCFOP",
-     "SetMsgCFOPProd", "CR", false, kKeysProduto, kColumnsProduto},
+constexpr LevelDesc kLevels[] = {
+    {.level = Level::Padrao,
+     .recordSet = "cdsPadraoCFOP",
+     .aux = "cdsAuxCFOPPadrao",
+     .dataSource = "dtsPadraoCFOP",
+     .grid = "dbgPadraoCFOP",
+     .page = "tshPadraoCFOP",
+     .caption = u"Padrão",
+     .menuItem = "mnuPadraoCFOP",
+     .nameField = u"CDFISCOPER",
+     .loadMethod = "getPadraoCFOP",
+     .loadArgs = kLoadPadrao,
+     .keyFields = kKeysPadrao,
+     .fields = kFields,
+     .columns = kColumns},
+    {.level = Level::NCM,
+     .recordSet = "cdsNCMCFOP",
+     .aux = "cdsAuxNCMCFOP",
+     .dataSource = "dtsNCMCFOP",
+     .grid = "dbgNCMCFOP",
+     .page = "tshNCMCFOP",
+     .caption = u"Por NCM",
+     .menuItem = "mnuNCMCFOP",
+     .nameField = u"DSCLASFISC",
+     .loadMethod = "getNCMCFOP",
+     .loadArgs = kLoadScoped,
+     .keyFields = kKeysNCM,
+     .pictureField = u"CDCLASFISC",
+     .pictureKind = 7,
+     .fields = kFields,
+     .columns = kColumns,
+     .ncmOperations = true},
+    {.level = Level::Produto,
+     .recordSet = "cdsCFOP",
+     .aux = "cdsAuxProdutoCFOP",
+     .dataSource = "dtsCFOP",
+     .grid = "dbgCFOP",
+     .page = "tshProdutoCFOP",
+     .caption = u"Por Produto",
+     .menuItem = "mnuProdutoCFOP",
+     .nameField = u"NMPRODUTO",
+     .loadMethod = "getCFOP",
+     .loadArgs = kLoadScoped,
+     .keyFields = kKeysProduto,
+     .pictureField = u"CDARVPROD",
+     .pictureKind = 0,
+     .fields = kFields,
+     .columns = kColumns},
 };
 
 }  // namespace
 
-std::span<const LevelDesc> levels()
+std::span<const taxdetail::LevelDesc> levels()
 {
     return kLevels;
-}
-
-const LevelDesc &levelDesc(Level level)
-{
-    return kLevels[int(level)];
-}
-
-const LevelDesc *levelOfGrid(QStringView gridName)
-{
-    return taxdetail::findByGrid(levels(), gridName);
-}
-
-void declareFields(frame::RecordSet &set, Level level)
-{
-    taxdetail::declareLevelFields(set, kFields, int(level));
-}
-
-QList<frame::GridColumn> gridColumns(Level level)
-{
-    return taxdetail::gridColumns(levelDesc(level).columns);
 }
 
 }  // namespace cfop

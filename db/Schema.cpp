@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/Error.h"
+#include "db/ListVersion.h"
 #include "db/Sql.h"
 #include "db/TableDef.h"
 
@@ -60,20 +61,33 @@ QStringList statements(const TableDef &t, Product product)
     return out;
 }
 
-void createVersionOne(QSqlDatabase &db)
+void createTables(QSqlDatabase &db, const QList<TableDef> &tables)
 {
     const Product product = productOf(db);
-    for (const TableDef &t : allTables()) {
+    for (const TableDef &t : tables) {
         for (const QString &sql : statements(t, product))
             run(db, sql);
     }
+}
+
+void createVersionOne(QSqlDatabase &db)
+{
+    createTables(db, referenceTables() + ruleTables() + registryTables());
     run(db, QStringLiteral("INSERT INTO PARAMETROS (CDPARAMETRO, DTATUAL) VALUES ('1', NULL)"));
 }
 
-// Step n brings a database from version n - 1 to version n.
+// Version 3: access tokens per user.
+void addAccessTokens(QSqlDatabase &db)
+{
+    createTables(db, accessTables());
+}
+
+// Step n brings a database from version n - 1 to version n: 2 adds the change counter of
+// the lists the server keeps in memory, 3 the access tokens.
 const QList<std::function<void(QSqlDatabase &)>> &migrations()
 {
-    static const QList<std::function<void(QSqlDatabase &)>> steps{createVersionOne};
+    static const QList<std::function<void(QSqlDatabase &)>> steps{
+        createVersionOne, createListVersion, addAccessTokens};
     return steps;
 }
 

@@ -64,7 +64,7 @@ QStringList names(std::initializer_list<const char *> list)
 
 QList<TableDef> allTables()
 {
-    return referenceTables() + ruleTables() + registryTables();
+    return referenceTables() + ruleTables() + registryTables() + accessTables();
 }
 
 const TableDef *findTable(const QString &name)

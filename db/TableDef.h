@@ -50,6 +50,7 @@ QStringList names(std::initializer_list<const char *> list);
 QList<TableDef> referenceTables();  // the suite's registries the lookups read
 QList<TableDef> ruleTables();       // rules, taxes, details, CFOPs, groups, messages, bindings
 QList<TableDef> registryTables();   // CST, parties, Simples Nacional, code tables, service tables
+QList<TableDef> accessTables();     // the server's access tokens (schema version 3)
 
 QList<TableDef> allTables();
 const TableDef *findTable(const QString &name);

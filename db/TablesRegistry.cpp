@@ -115,6 +115,15 @@ TableDef chaves()
     return {QStringLiteral("CHAVESEQ"), {key("NMCHAVE", 60), last}, names({"NMCHAVE"}), {}};
 }
 
+// The change counter of the lists the server keeps in memory (db/ListVersion.h): one row,
+// CDVERSAO '1'.
+TableDef versaoListas()
+{
+    ColumnDef counter = integer("NRVERSAO");
+    counter.notNull = true;
+    return {QStringLiteral("VERSAOLISTAS"), {key("CDVERSAO", 1), counter}, names({"CDVERSAO"}), {}};
+}
+
 // Which one-time loads have run, so a restart does not load them again.
 TableDef cargas()
 {
@@ -140,6 +149,7 @@ QList<TableDef> registryTables()
             parametros(),
             auditoria(),
             chaves(),
+            versaoListas(),
             cargas()};
 }
 

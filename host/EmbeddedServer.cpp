@@ -10,7 +10,10 @@
 
 #include <stdexcept>
 
+#include <pwd.h>
 #include <sys/prctl.h>
+#include <unistd.h>
+
 #include <csignal>
 
 namespace host {
@@ -34,6 +37,18 @@ QString EmbeddedServer::newToken()
     QRandomGenerator::system()->fillRange(words);
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char *>(words), sizeof words).toHex());
+}
+
+QString EmbeddedServer::loginName()
+{
+    // The account database first: the environment can be anything the user exported.
+    if (const passwd *account = ::getpwuid(::getuid()); account && account->pw_name)
+        return QString::fromLocal8Bit(account->pw_name);
+    for (const char *variable : {"LOGNAME", "USER"}) {
+        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty())
+            return name;
+    }
+    return QStringLiteral("uid-%1").arg(::getuid());
 }
 
 int EmbeddedServer::parseListeningLine(const QString &line)
@@ -67,6 +82,7 @@ void EmbeddedServer::start()
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("FISCAL_SERVER_TOKEN"), m_token);
+    env.insert(QStringLiteral("FISCAL_SERVER_USER"), loginName());
     m_process->setProcessEnvironment(env);
     // Should the host die without stopping it, the server goes with it.
     m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });

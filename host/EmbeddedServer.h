@@ -9,7 +9,8 @@
 namespace host {
 
 // The application server started by the host when no server is configured: a child
-// process on a free loopback port, with an access token only the two processes know.
+// process on a free loopback port, with an access token only the two processes know,
+// standing for the operating-system user (loginName()).
 class EmbeddedServer final
 {
 public:
@@ -42,6 +43,8 @@ public:
     void publishSettings() const;
 
     static QString newToken();
+    // The operating-system user running the host: its changes are audited under this name.
+    static QString loginName();
     // The port of a "listening on 127.0.0.1:PORT" line; 0 when the line is not that.
     static int parseListeningLine(const QString &line);
 

@@ -15,6 +15,7 @@
 #include "registries/Cli_vtr80915.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/Cli_vtr80907.h"
+#include "rules/TfrmParamFiscCent.h"
 #include "verification/Cli_vtr80902.h"
 #include "verification/Cli_vtr80903.h"
 #include "verification/Cli_vtr80910.h"
@@ -94,6 +95,18 @@ void CriaVinculoFiscalRegra(const char *ruleCode, const char *ruleName, const ch
     });
 }
 
+// Opened by the host, the error list shows the main screen's list when that screen is open.
+void CriaErroRegraFiscal()
+{
+    run("CriaErroRegraFiscal", [] {
+        const TfrmParamFiscCent *main = Cli_vtr80900::unit().frmParamFiscCent;
+        if (main)
+            Cli_vtr80910::CriaErroRegraFiscal(*main->cdsConsultaErroRegraFiscal);
+        else
+            Cli_vtr80910::CriaErroRegraFiscal();
+    });
+}
+
 void CriaMsgRegraFisc(const char *contextCode)
 {
     run("CriaMsgRegraFisc", [&] { Cli_vtr80914::CriaMsgRegraFisc(text(contextCode)); });
@@ -115,7 +128,6 @@ FISCAL_LAUNCHER(CriaCadFiscalCliente, Cli_vtr80906)
 FISCAL_LAUNCHER(CriaFiltroRegraFiscal, Cli_vtr80907)
 FISCAL_LAUNCHER(CriaCadFiscalImposto, Cli_vtr80908)
 FISCAL_LAUNCHER(CriaCSTImposto, Cli_vtr80909)
-FISCAL_LAUNCHER(CriaErroRegraFiscal, Cli_vtr80910)
 FISCAL_LAUNCHER(CriaCadAuto, Cli_vtr80912)
 
 #undef FISCAL_LAUNCHER

@@ -2,19 +2,17 @@
 
 #include "rules/Cli_vtr80900.h"
 #include "rules/Cli_vtr80907.h"
+#include "rules/RuleListController.h"
 #include "rules/TfrmParamFiscCent.h"
 
 #include "rules/FiltroImpostoQueries.h"
 
 #include "frame/core/Lookups.h"
 #include "frame/core/MensErro.h"
-#include "frame/core/NetConnection.h"
 #include "frame/core/Query.h"
 #include "frame/core/RecordSet.h"
 #include "frame/core/Routines.h"
-#include "frame/core/ServerCall.h"
 #include "frame/widgets/BtnPesquisa.h"
-#include "frame/widgets/DbGrid.h"
 #include "frame/widgets/MaskEdit.h"
 
 #include <QFormLayout>
@@ -22,8 +20,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
-using frame::ServerCall;
-using frame::Value;
 using namespace Qt::StringLiterals;
 
 TfrmFiltroRegraFiscal::TfrmFiltroRegraFiscal(QWidget *parent)
@@ -101,23 +97,8 @@ void TfrmFiltroRegraFiscal::loadMainScreen()
     TfrmParamFiscCent *main = Cli_vtr80900::unit().frmParamFiscCent;
     if (!main)
         frame::MensErro(msgPadrao.Msg(u"Tela_principal_fechada"_s), true);
-    main->showTaxListPage();
-    frame::NetConnection &net = *main->netParamFiscCent;
-    // One indicator for the whole confirmation; a failed load stops the ones after it and
-    // keeps the dialog open.
-    const int noBusy = ServerCall::noBusy;
-    const Value all(u"T"_s);
-    ServerCall::loadInto(net, *main->cdsParametros, u"getParametros"_s, {}, noBusy);
-    ServerCall::loadInto(net, *main->cdsCadastroCFOP, u"getCFOPPadrao"_s, {all}, noBusy);
-    ServerCall::loadInto(net, *main->cdsRegra, u"GetRegra"_s,
-                         {all, Value(edtCdImposto->value().trimmed())}, noBusy);
-    ServerCall::loadInto(net, *main->cdsParamCST, u"getParamCST"_s, {all}, noBusy);
-    // An empty load runs no after-scroll: the lists of the previous rules are emptied here.
-    if (main->cdsRegra->isEmpty()) {
-        main->cdsRegraAfterScroll();
-        if (main->dbgPadrao->isEnabled() && main->dbgPadrao->isVisible())
-            main->dbgPadrao->setFocus();
-    }
+    // A failed load stops the ones after it and keeps the dialog open.
+    main->ruleList().loadFiltered(edtCdImposto->value().trimmed());
 }
 
 void TfrmFiltroRegraFiscal::FormClose(frame::CloseAction &action)

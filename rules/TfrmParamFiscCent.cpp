@@ -2,6 +2,7 @@
 
 #include "rules/Cli_vtr80900.h"
 #include "rules/Cli_vtr80907.h"
+#include "rules/ParamFiscCentControllers.h"
 
 #include "frame/core/Lookups.h"
 #include "frame/core/NetConnection.h"
@@ -20,10 +21,7 @@ TfrmParamFiscCent::TfrmParamFiscCent(QWidget *parent)
     setEscapeCloses(false);
     netParamFiscCent->setObjectName(QStringLiteral("netParamFiscCent"));
     buildLayout();
-    wirePages();
-    wireRuleEditing();
-    wireTaxes();
-    wireToolbar();
+    wireControllers();
 }
 
 TfrmParamFiscCent::~TfrmParamFiscCent()
@@ -32,6 +30,61 @@ TfrmParamFiscCent::~TfrmParamFiscCent()
     // not reach handlers that read record sets already gone.
     for (QObject *child : findChildren<QObject *>())
         child->disconnect(this);
+}
+
+rules::RuleListController &TfrmParamFiscCent::ruleList() const
+{
+    return *m_controllers->ruleList;
+}
+
+rules::RuleActivation &TfrmParamFiscCent::activation() const
+{
+    return *m_controllers->activation;
+}
+
+rules::TaxListController &TfrmParamFiscCent::taxList() const
+{
+    return *m_controllers->taxList;
+}
+
+rules::PagesController &TfrmParamFiscCent::pages() const
+{
+    return *m_controllers->pages;
+}
+
+void TfrmParamFiscCent::sbtIncluirClick()
+{
+    m_controllers->toolbar->focusedArea().insert();
+}
+
+void TfrmParamFiscCent::sbtAlterarClick()
+{
+    m_controllers->toolbar->focusedArea().edit();
+}
+
+void TfrmParamFiscCent::sbtExcluirClick()
+{
+    m_controllers->toolbar->focusedArea().remove();
+}
+
+void TfrmParamFiscCent::sbtProcurarClick()
+{
+    m_controllers->toolbar->focusedArea().find();
+}
+
+void TfrmParamFiscCent::sbtCancelarClick()
+{
+    m_controllers->toolbar->focusedArea().cancel();
+}
+
+void TfrmParamFiscCent::sbtConfirmarClick()
+{
+    m_controllers->toolbar->focusedArea().post();
+}
+
+void TfrmParamFiscCent::sbtVerificarClick()
+{
+    m_controllers->toolbar->refresh();
 }
 
 void TfrmParamFiscCent::FormCreate()
@@ -64,7 +117,7 @@ void TfrmParamFiscCent::FormActivate()
 void TfrmParamFiscCent::FormClose(frame::CloseAction &action)
 {
     // The user may be asked to activate a rule deactivated by an edit, or may stay.
-    if (!ControleAtivacao()) {
+    if (!activation().ControleAtivacao()) {
         action = frame::CloseAction::None;
         return;
     }

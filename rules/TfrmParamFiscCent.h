@@ -2,9 +2,12 @@
 
 #include "frame/widgets/TfrmPadraoGrid.h"
 
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -18,23 +21,23 @@ class NetConnection;
 class PageControl;
 class Query;
 class RecordSet;
-class Value;
-struct DrawCellInfo;
 }  // namespace frame
 
-namespace taxdetail {
-struct LevelDesc;
-}
-namespace cfop {
-struct LevelDesc;
-}
+namespace rules {
+class PagesController;
+class RuleActivation;
+class RuleListController;
+class TaxListController;
+struct LowerPage;
+}  // namespace rules
 
 // "Parametrização Fiscal Centralizada" (VTR80900): the rule list above, the selected
 // rule's taxes, tax details, CFOPs, fiscal groups and messages below, and the single
 // connection to the application server that every screen of the package uses.
 //
-// The handlers are split by area over several files (TfrmParamFiscCent*.cpp); the
-// components are public because the secondary screens read and drive them.
+// The form holds the layout, the components and their wiring; what each area does is in
+// the controllers it owns (rules/, taxdetail/). The components are public under their
+// names because the secondary screens and the tests read and drive them.
 class TfrmParamFiscCent final : public frame::TfrmPadraoGrid
 {
     Q_OBJECT
@@ -174,53 +177,13 @@ public:
     // Whether the first activation (which opens the rule filter) is still to come.
     bool firstActivationPending() const { return m_firstActivation; }
 
-    // ---- Lifecycle, loading and page changes (TfrmParamFiscCent.cpp, ...Pages.cpp) ------
-    void cdsRegraAfterScroll();  // also run by the filter and after a rule is saved
-    void pgcPadraoChange();
-    void pgcDadosFiscaisChange();
-    void pgcImpostoChange();
-    void pgcCFOPChange();
-    void dtsPadraoStateChange();
-    void dbgPadraoEnter();
-    void dbgPadraoExit();
-    void mnuImpostoClick();
-    void mnuPadraoClick();
-    void mnuImpostoNCMClick();
-    void mnuProdutoClick();
-    void mnuGrupoFiscalClick();
-    void mnuMensagemClick();
-    void mnuPadraoCFOPClick();
-    void mnuNCMCFOPClick();
-    void mnuProdutoCFOPClick();
+    // The areas' controllers, which the secondary screens and the tests drive.
+    rules::RuleListController &ruleList() const;
+    rules::RuleActivation &activation() const;
+    rules::TaxListController &taxList() const;
+    rules::PagesController &pages() const;
 
-    // ---- Rule editing and activation (...Rule.cpp, ...Activation.cpp) -------------------
-    void vd_Regra(bool required);
-    void vd_nmRegra();
-    void vd_AgrupImpostos(bool required);
-    void vd_Validade(bool required);
-    void AtualizaStatusRegra();  // the status refresh after a saved change
-    void btnAtivaRegraClick();   // the activation action
-    // The prompt on leaving the rule or closing; false cancels the move or the close.
-    bool ControleAtivacao();
-
-    // ---- Taxes and column visibility (...Taxes.cpp, ...Visibility.cpp) ------------------
-    void loadTaxList();  // getImpostos for the current rule into cdsImposto
-    void vd_Imposto(bool required);
-    void visibilidade_campos(frame::DbGrid *grid);
-    void cdsImpostoAfterInsert();
-    void cdsImpostoBeforePost();
-    void cdsImpostoAfterPost();  // also the after-delete step
-    void cdsImpostoAfterScroll();
-    void dtsImpostoStateChange();
-    void dbgImpostoColEnter();
-    void dbgImpostoColExit();
-    void dbgImpostoCellClick(const QString &fieldName);
-    void dbgImpostoDrawColumnCell(const frame::DrawCellInfo &cell);
-    void dbgImpostoEditButtonClick();
-    void dbgImpostoKeyDown(int &key, Qt::KeyboardModifiers modifiers);
-    void dbgImpostoKeyPress(QChar &key);
-
-    // ---- Toolbar dispatch, button and page control (...Toolbar.cpp, ...Controls.cpp) ----
+    // The standard actions go to the area in focus.
     void sbtIncluirClick() override;
     void sbtAlterarClick() override;
     void sbtExcluirClick() override;
@@ -228,10 +191,6 @@ public:
     void sbtCancelarClick() override;
     void sbtConfirmarClick() override;
     void sbtVerificarClick() override;
-    void Controle_Botoes();
-    void Controle_Pagina();
-    // Enables and shows the "Imposto" page and its tax list, running both change steps.
-    void showTaxListPage();
 
 protected:
     void FormCreate() override;
@@ -239,66 +198,16 @@ protected:
     void FormClose(frame::CloseAction &action) override;
 
 private:
-    // Construction, one area each (the files named above).
-    void buildLayout();             // record sets, pages, grids, buttons, menus, labels, images
-    void wirePages();               // lifecycle and page-change handlers
-    void wireRuleEditing();         // cdsRegra and dbgPadrao
-    void wireTaxes();               // cdsImposto and dbgImposto
-    void wireToolbar();             // the data sources' state changes and the focus
-    void prepareFirstActivation();  // edit masks and key fields
+    struct Controllers;
 
+    void buildLayout();        // components, one part each (TfrmParamFiscCentLayout*.cpp)
+    void wireControllers();    // the areas' controllers over the components
+    void wirePageMenuItems();  // each page menu item shows its page
+    void wireToolbar();
+    QList<rules::LowerPage> lowerPageList() const;
+    void prepareFirstActivation();  // edit masks, key fields and the first pages
+
+    std::unique_ptr<Controllers> m_controllers;
     bool m_firstActivation = false;
     bool m_inFirstActivation = false;
-
-    // ---- Area state: each area adds its own members below its own line only -------------
-    // pages
-    QString m_taxListRule;  // the rule cdsImposto was last loaded for
-    void loadRuleMessages();
-    void loadFiscalGroups();
-    void loadTaxDetailLevel(const taxdetail::LevelDesc &level);
-    const cfop::LevelDesc *loadCfopLevel();  // the level of the active CFOP tab
-    void showTaxPage(QWidget *page, frame::DbGrid *grid);
-    void showCfopPage(QWidget *page, frame::DbGrid *grid);
-    // rule editing
-    void cdsRegraNewRecord();
-    void cdsRegraAfterInsert();
-    void cdsRegraBeforeEdit();
-    void cdsRegraBeforePost();
-    void cdsRegraAfterPost();
-    void cdsRegraBeforeDelete();
-    void cdsRegraAfterDelete();
-    void cdsRegraBeforeScroll();
-    void dbgPadraoColEnter();
-    void dbgPadraoColExit();
-    void dbgPadraoEditButtonClick();
-    void dbgPadraoCellClick(const QString &fieldName);
-    void dbgPadraoKeyDown(int &key, Qt::KeyboardModifiers modifiers);
-    void dbgPadraoKeyPress(QChar &key);
-    void wireRuleGrid();
-    void toggleRuleFlag(const QString &fieldName);  // click or space on a check-box cell
-    void focusLowerGrid();                          // Alt+PageDown
-    // Puts the rule grid on `fieldName` and shows the catalogue text of `key` (abort).
-    [[noreturn]] void refuseRuleField(const QString &fieldName, const QString &key);
-    bool ruleListEditing() const;  // edit or insert
-    // Puts the rule back as stored after an activation whose post failed.
-    void undoFailedActivation(bool wasEditing, const QString &activeBefore, int pendingBefore);
-    QString m_grupoFiscalAntes;  // IDUTGRUPOFISCAL as stored when the edit began
-    bool m_focusingRuleField = false;
-    // taxes
-    void declareTaxFields();
-    void wireTaxGrid();
-    void toggleMandatoryTax();      // click or space on IDIMPOBRIGREGRA
-    void typeTaxOrigin(QChar key);  // "E" or "N" typed in the origin column
-    // Puts the tax grid on `fieldName` and shows the catalogue text of `key` (abort).
-    [[noreturn]] void refuseTaxField(const QString &fieldName, const QString &key);
-    void loadTaxDetails(const frame::Value &answer);  // getImpostoGeral's elements 1 to 7
-    bool m_validatingTax = false;  // vd_Imposto runs: its focus moves skip the column exit
-    void emptyTaxDetails();        // the detail levels of no tax
-    void reloadTaxListAt(const QString &tax, const QString &origin);
-    bool m_taxRowInserted = false;  // the post being saved is of a new tax row
-    // toolbar
-    bool focusOnRules();  // the rule grid has, or last had, the focus among the grids
-    void pageSetStateChange();
-    void refreshPageSet();
-    bool m_rulesLastFocused = true;
 };

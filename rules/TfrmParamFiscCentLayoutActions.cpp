@@ -2,6 +2,7 @@
 #include "rules/TfrmParamFiscCentLayout.h"
 
 #include "bindings/Cli_vtr80901.h"
+#include "cfop/CfopLevels.h"
 #include "copyexport/Cli_vtr80912.h"
 #include "frame/core/LoadBpl.h"
 #include "frame/core/RecordSet.h"
@@ -10,6 +11,9 @@
 #include "registries/Cli_vtr80908.h"
 #include "registries/Cli_vtr80909.h"
 #include "rules/Cli_vtr80907.h"
+#include "rules/ParamFiscCentSets.h"
+#include "rules/RuleActivation.h"
+#include "taxdetail/TaxDetailLevels.h"
 #include "verification/Cli_vtr80902.h"
 #include "verification/Cli_vtr80903.h"
 
@@ -66,30 +70,31 @@ void openBinding(TfrmParamFiscCent &f)
                                          rules.fieldByName(u"DTVALREGRAFISC")->asDateTime());
 }
 
+// The level items of `menu`, as the level descriptors say.
+void buildLevelItems(TfrmParamFiscCent &f, QMenu *menu,
+                     std::span<const taxdetail::LevelDesc> levels,
+                     std::span<const paramfisccent::LevelMembers> members)
+{
+    for (size_t i = 0; i < levels.size(); ++i)
+        f.*members[i].menuItem =
+            item(f, menu, levels[i].menuItem, QString::fromUtf16(levels[i].caption), Handler());
+}
+
+// The items that show a page; the page steps wire them (TfrmParamFiscCentWiring.cpp).
 void buildPageMenus(TfrmParamFiscCent &f)
 {
     f.mnuImpostoPrincipal =
         subMenu(f.mnuOperacao, "mnuImpostoPrincipal", QStringLiteral("Imposto"));
-    f.mnuImposto = item(f, f.mnuImpostoPrincipal, "mnuImposto", QStringLiteral("Imposto"),
-                        [&f] { f.mnuImpostoClick(); });
-    f.mnuPadrao = item(f, f.mnuImpostoPrincipal, "mnuPadrao", QStringLiteral("Padrão"),
-                       [&f] { f.mnuPadraoClick(); });
-    f.mnuImpostoNCM = item(f, f.mnuImpostoPrincipal, "mnuImpostoNCM", QStringLiteral("Por NCM"),
-                           [&f] { f.mnuImpostoNCMClick(); });
-    f.mnuProduto = item(f, f.mnuImpostoPrincipal, "mnuProduto", QStringLiteral("Por Produto"),
-                        [&f] { f.mnuProdutoClick(); });
+    f.mnuImposto =
+        item(f, f.mnuImpostoPrincipal, "mnuImposto", QStringLiteral("Imposto"), Handler());
+    buildLevelItems(f, f.mnuImpostoPrincipal, taxdetail::levels(),
+                    paramfisccent::taxLevelMembers());
     f.mnuCFOP =
         subMenu(f.mnuOperacao, "mnuCFOP", QStringLiteral("Código Fiscal de Operação (CFOP)"));
-    f.mnuPadraoCFOP = item(f, f.mnuCFOP, "mnuPadraoCFOP", QStringLiteral("Padrão"),
-                           [&f] { f.mnuPadraoCFOPClick(); });
-    f.mnuNCMCFOP =
-        item(f, f.mnuCFOP, "mnuNCMCFOP", QStringLiteral("Por NCM"), [&f] { f.mnuNCMCFOPClick(); });
-    f.mnuProdutoCFOP = item(f, f.mnuCFOP, "mnuProdutoCFOP", QStringLiteral("Por Produto"),
-                            [&f] { f.mnuProdutoCFOPClick(); });
-    f.mnuGrupoFiscal = item(f, f.mnuOperacao, "mnuGrupoFiscal", QStringLiteral("&Grupo Fiscal"),
-                            [&f] { f.mnuGrupoFiscalClick(); });
-    f.mnuMensagem = item(f, f.mnuOperacao, "mnuMensagem", QStringLiteral("&Mensagens"),
-                         [&f] { f.mnuMensagemClick(); });
+    buildLevelItems(f, f.mnuCFOP, cfop::levels(), paramfisccent::cfopLevelMembers());
+    f.mnuGrupoFiscal =
+        item(f, f.mnuOperacao, "mnuGrupoFiscal", QStringLiteral("&Grupo Fiscal"), Handler());
+    f.mnuMensagem = item(f, f.mnuOperacao, "mnuMensagem", QStringLiteral("&Mensagens"), Handler());
 }
 
 // "Cadastros Fiscais": the five registry screens, as a menu and as the button's pop-up
@@ -143,7 +148,7 @@ QMenu *buildMaintenanceMenus(TfrmParamFiscCent &f)
     f.mnuExclusaoNCMMenu =
         item(f, f.mnuOperacaoNCM, "mnuExclusaoNCMMenu", QStringLiteral("Exclusão"), Handler());
     f.mnuAtivarRegra = item(f, m, "mnuAtivarRegra", QStringLiteral("Ativar &Regra"),
-                            [&f] { f.btnAtivaRegraClick(); });
+                            [&f] { f.activation().btnAtivaRegraClick(); });
     f.mnuVinculoFiscal =
         item(f, m, "mnuVinculoFiscal", QStringLiteral("Vínculo Fiscal"), [&f] { openBinding(f); });
     f.mnuAgrupImpostos = item(f, m, "mnuAgrupImpostos", QStringLiteral("Agrupamento de Impostos"),

@@ -4,6 +4,8 @@
 #include "cfop/CfopLevels.h"
 #include "frame/widgets/DbGrid.h"
 #include "frame/widgets/PageControl.h"
+#include "rules/ParamFiscCentSets.h"
+#include "rules/TaxOrigin.h"
 #include "taxdetail/TaxDetailLevels.h"
 
 #include <QLabel>
@@ -59,41 +61,50 @@ QWidget *stacked(QWidget *parent, QLabel *title, QWidget *body)
     return box;
 }
 
+// The level pages of `pages`, each with its grid, as the level descriptors say.
+void buildLevelPages(TfrmParamFiscCent &f, frame::PageControl *pages,
+                     std::span<const taxdetail::LevelDesc> levels,
+                     std::span<const LevelMembers> members)
+{
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const taxdetail::LevelDesc &level = levels[i];
+        const LevelMembers &m = members[i];
+        QWidget *page =
+            pages->addPage(QString::fromLatin1(level.page), QString::fromUtf16(level.caption));
+        f.*m.page = page;
+        frame::DbGrid *grid = pageGrid(level.grid, page, f.*m.source);
+        grid->setColumns(taxdetail::levelColumns(level.columns, level.level));
+        detailLook(grid);
+        f.*m.grid = grid;
+    }
+}
+
 void buildTaxPages(TfrmParamFiscCent &f)
 {
     f.pgcImposto = new frame::PageControl(QStringLiteral("pgcImposto"), f.tshImpostoPrincipal);
     f.tshImpostoPrincipal->layout()->addWidget(f.pgcImposto);
     f.tshImposto = f.pgcImposto->addPage(QStringLiteral("tshImposto"), QStringLiteral("Imposto"));
     f.dbgImposto = pageGrid("dbgImposto", f.tshImposto, f.dtsImposto);
-
-    QWidget **pages[] = {&f.tshImpostoPadrao, &f.tshNCM, &f.tshImpostoProduto};
-    frame::DbGrid **grids[] = {&f.dbgImpostoPadrao, &f.dbgNCM, &f.dbgImpostoProduto};
-    frame::DataSource *sources[] = {f.dtsImpostoPadrao, f.dtsImpostoNCM, f.dtsImpostoProduto};
-    for (const taxdetail::LevelDesc &level : taxdetail::levels()) {
-        const int i = int(level.level);
-        *pages[i] = f.pgcImposto->addPage(QString::fromLatin1(level.page),
-                                          QString::fromUtf16(level.caption));
-        *grids[i] = pageGrid(level.grid, *pages[i], sources[i]);
-        (*grids[i])->setColumns(taxdetail::gridColumns(level.level));
-        detailLook(*grids[i]);
-    }
+    const auto column = [](const char16_t *field, bool readOnly = false,
+                           QStringList pickList = {}) {
+        frame::GridColumn c;
+        c.fieldName = QString::fromUtf16(field);
+        c.readOnly = readOnly;
+        c.pickList = std::move(pickList);
+        return c;
+    };
+    const rules::TaxOrigin origin = rules::TaxOrigin::fromCatalogue(f.msgPadrao);
+    f.dbgImposto->setColumns({column(u"CDIMPOSTO"), column(u"NMIMPOSTO", true),
+                              column(u"IDIMPOBRIGREGRA"), column(u"CDIMPOSTONFE", true),
+                              column(u"IDORIGEMPRODIMP", true, {origin.national, origin.foreign})});
+    buildLevelPages(f, f.pgcImposto, taxdetail::levels(), taxLevelMembers());
 }
 
 void buildCfopPages(TfrmParamFiscCent &f)
 {
     f.pgcCFOP = new frame::PageControl(QStringLiteral("pgcCFOP"), f.tshCFOP);
     f.tshCFOP->layout()->addWidget(f.pgcCFOP);
-    QWidget **pages[] = {&f.tshPadraoCFOP, &f.tshNCMCFOP, &f.tshProdutoCFOP};
-    frame::DbGrid **grids[] = {&f.dbgPadraoCFOP, &f.dbgNCMCFOP, &f.dbgCFOP};
-    frame::DataSource *sources[] = {f.dtsPadraoCFOP, f.dtsNCMCFOP, f.dtsCFOP};
-    for (const cfop::LevelDesc &level : cfop::levels()) {
-        const int i = int(level.level);
-        *pages[i] =
-            f.pgcCFOP->addPage(QString::fromLatin1(level.page), QString::fromUtf16(level.caption));
-        *grids[i] = pageGrid(level.grid, *pages[i], sources[i]);
-        (*grids[i])->setColumns(cfop::gridColumns(level.level));
-        detailLook(*grids[i]);
-    }
+    buildLevelPages(f, f.pgcCFOP, cfop::levels(), cfopLevelMembers());
 }
 
 void buildGroupAndMessagePages(TfrmParamFiscCent &f)

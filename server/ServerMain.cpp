@@ -1,9 +1,11 @@
 #include "server/ServerMain.h"
 
 #include "server/ServerOptions.h"
+#include "server/TokenCommands.h"
 #include "server/database/DatabaseSetup.h"
 #include "server/methods/Methods.h"
 #include "server/rpc/MethodTable.h"
+#include "server/transport/AccessTokens.h"
 #include "server/transport/HttpServer.h"
 
 #include <QCoreApplication>
@@ -61,7 +63,7 @@ int serve(HttpServer &http)
 HttpOptions httpOptions(const ServerOptions &options)
 {
     return {.token = options.token,
-            .caller = options.caller,
+            .user = options.user,
             .workers = options.workers,
             .ioThreads = options.ioThreads,
             .headerTimeout = options.headerTimeout,
@@ -89,6 +91,11 @@ int start(const ServerOptions &options)
         return 1;
     }
     HttpServer http(table, options.database, httpOptions(options));
+    if (const QString refusal = startRefusal(options, http.accessTokens().storedCount());
+        !refusal.isEmpty()) {
+        printTo(stderr, u"fiscal-server: "_s + refusal);
+        return 2;
+    }
     const int port = http.bind(options.host, options.port);
     if (port < 0) {
         printTo(stderr, u"fiscal-server: não foi possível escutar em %1:%2."_s.arg(options.host)
@@ -109,8 +116,7 @@ int serverMain(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const ParsedOptions parsed =
-        parseOptions(app.arguments().mid(1), qgetenv("FISCAL_SERVER_TOKEN"),
-                     qEnvironmentVariable("FISCAL_SERVER_CALLER"));
+        parseOptions(app.arguments().mid(1), qgetenv("FISCAL_SERVER_TOKEN"), userFromEnvironment());
     if (parsed.help) {
         printTo(stdout, helpText());
         return 0;
@@ -120,6 +126,8 @@ int serverMain(int argc, char **argv)
         printTo(stderr, u"Use --help para ver as opções."_s);
         return 2;
     }
+    if (parsed.options.command != ServerOptions::Command::Serve)
+        return runTokenCommand(parsed.options);
     return start(parsed.options);
 }
 

@@ -1,7 +1,10 @@
 #include "server/ServerOptions.h"
 
+#include "server/NumberOptions.h"
+
 #include <QHostAddress>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -39,69 +42,44 @@ QString valueOf(const QStringList &args, qsizetype &i, ParsedOptions &result)
 
 QString checkSecurity(const ServerOptions &o)
 {
-    if (isLoopback(o.host))
+    if (o.command != ServerOptions::Command::Serve || isLoopback(o.host) || o.allowPlainHttp)
         return {};
     if (o.token.isEmpty()) {
-        return u"Recusado: o endereço %1 não é local e FISCAL_SERVER_TOKEN não foi definido."_s.arg(
-            o.host);
+        return u"Recusado: o endereço %1 não é local. Defina FISCAL_SERVER_TOKEN ou crie tokens "
+               u"com --add-token, e use --allow-plain-http para aceitar HTTP sem criptografia "
+               u"(o servidor não tem TLS)."_s.arg(o.host);
     }
-    if (!o.allowPlainHttp) {
-        return u"Recusado: o endereço %1 não é local e o servidor não tem TLS; use "
-               u"--allow-plain-http para aceitar HTTP sem criptografia."_s.arg(o.host);
+    return u"Recusado: o endereço %1 não é local e o servidor não tem TLS; use "
+           u"--allow-plain-http para aceitar HTTP sem criptografia."_s.arg(o.host);
+}
+
+// The audit log keeps 60 characters of a user's name; a longer or blank one is refused
+// rather than cut.
+QString checkTokenUser(const QString &option, const QString &name)
+{
+    const bool control = std::any_of(name.cbegin(), name.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (name.trimmed().isEmpty() || name.size() > 60 || control || name != name.trimmed()) {
+        return u"O nome do usuário em %1 deve ter de 1 a 60 caracteres, sem espaços nas pontas "
+               u"nem caracteres de controle."_s.arg(option);
     }
     return {};
 }
 
-using std::chrono::milliseconds;
-
-// An option taking a number: whole counts, or seconds with decimals for the time limits.
-struct NumberOption
+void parseTokenCommand(const QStringList &args, qsizetype &i, ParsedOptions &result,
+                       ServerOptions::Command command)
 {
-    QString name;
-    double min;
-    double max;
-    bool seconds;  // the value is a time in seconds, kept as milliseconds
-    void (*set)(ServerOptions &, double);
-};
-
-const NumberOption kNumberOptions[] = {
-    {u"--workers"_s, 1, 1024, false, [](ServerOptions &o, double v) { o.workers = int(v); }},
-    {u"--io-threads"_s, 1, 64, false, [](ServerOptions &o, double v) { o.ioThreads = int(v); }},
-    {u"--max-connections"_s, 1, 1000000, false,
-     [](ServerOptions &o, double v) { o.maxConnections = int(v); }},
-    {u"--header-timeout"_s, 0.1, 3600, true,
-     [](ServerOptions &o, double v) { o.headerTimeout = milliseconds(qint64(v)); }},
-    {u"--body-timeout"_s, 0.1, 3600, true,
-     [](ServerOptions &o, double v) { o.bodyTimeout = milliseconds(qint64(v)); }},
-    {u"--idle-timeout"_s, 0.1, 86400, true,
-     [](ServerOptions &o, double v) { o.idleTimeout = milliseconds(qint64(v)); }},
-    {u"--max-queue-wait"_s, 0.001, 3600, true,
-     [](ServerOptions &o, double v) { o.maxQueueWait = milliseconds(qint64(v)); }},
-};
-
-const NumberOption *numberOption(const QString &arg)
-{
-    for (const NumberOption &option : kNumberOptions) {
-        if (option.name == arg)
-            return &option;
+    const QString option = args.at(i);
+    if (result.options.command != ServerOptions::Command::Serve) {
+        result.error = u"Use só uma das opções --add-token e --revoke-token."_s;
+        return;
     }
-    return nullptr;
-}
-
-void parseNumber(const NumberOption &option, const QString &text, ParsedOptions &result)
-{
+    const QString name = valueOf(args, i, result);
     if (!result.error.isEmpty())
         return;
-    bool ok = false;
-    const double value = option.seconds ? text.toDouble(&ok) : double(text.toInt(&ok));
-    if (!ok || value < option.min || value > option.max) {
-        const QString text = option.seconds ? u"%1 aceita um tempo em segundos de %2 a %3."_s
-                                            : u"%1 aceita um número de %2 a %3."_s;
-        result.error = text.arg(option.name, QString::number(option.min, 'g', 10),
-                                QString::number(option.max, 'g', 10));
-        return;
-    }
-    option.set(result.options, option.seconds ? value * 1000 : value);
+    result.error = checkTokenUser(option, name);
+    result.options.command = command;
+    result.options.tokenUser = name;
 }
 
 void parseOne(const QStringList &args, qsizetype &i, ParsedOptions &result)
@@ -129,8 +107,13 @@ void parseOne(const QStringList &args, qsizetype &i, ParsedOptions &result)
         o.seed = valueOf(args, i, result);
         if (result.error.isEmpty() && o.seed != u"demo"_s && o.seed != u"reference"_s)
             result.error = u"--seed aceita demo ou reference."_s;
+    } else if (arg == u"--add-token"_s) {
+        parseTokenCommand(args, i, result, ServerOptions::Command::AddToken);
+    } else if (arg == u"--revoke-token"_s) {
+        parseTokenCommand(args, i, result, ServerOptions::Command::RevokeToken);
     } else if (const NumberOption *number = numberOption(arg)) {
-        parseNumber(*number, valueOf(args, i, result), result);
+        if (const QString value = valueOf(args, i, result); result.error.isEmpty())
+            result.error = applyNumber(*number, value, o);
     } else {
         result.error = u"Opção desconhecida: %1"_s.arg(arg);
     }
@@ -146,13 +129,27 @@ bool isLoopback(const QString &host)
     return !address.isNull() && address.isLoopback();
 }
 
+QString userFromEnvironment()
+{
+    const QString user = qEnvironmentVariable("FISCAL_SERVER_USER");
+    return user.isEmpty() ? qEnvironmentVariable("FISCAL_SERVER_CALLER") : user;
+}
+
+QString startRefusal(const ServerOptions &options, qsizetype storedTokens)
+{
+    if (isLoopback(options.host) || !options.token.isEmpty() || storedTokens > 0)
+        return {};
+    return u"Recusado: o endereço %1 não é local e não há token de acesso. Defina "
+           u"FISCAL_SERVER_TOKEN ou crie um com --add-token."_s.arg(options.host);
+}
+
 ParsedOptions parseOptions(const QStringList &arguments, const QByteArray &token,
-                           const QString &caller)
+                           const QString &user)
 {
     ParsedOptions result;
     result.options.token = token;
-    if (!caller.isEmpty())
-        result.options.caller = caller;
+    if (!user.isEmpty())
+        result.options.user = user;
     bool haveDatabase = false;
     for (qsizetype i = 0; i < arguments.size() && result.error.isEmpty() && !result.help; ++i) {
         haveDatabase = haveDatabase || arguments.at(i) == u"--database"_s;
@@ -191,14 +188,25 @@ QString helpText()
            u"  --max-queue-wait SEG  espera máxima de uma requisição pela vez de um worker;\n"
            u"                        acima disso a resposta é HTTP 503 (padrão 10)\n"
            u"  --allow-plain-http    aceita um endereço não local sem TLS (exige token)\n"
+           u"  --add-token NOME      cria um token de acesso do usuário NOME, mostra-o na\n"
+           u"                        última linha e sai (só o seu hash fica no banco)\n"
+           u"  --revoke-token NOME   revoga os tokens do usuário NOME e sai; um servidor em\n"
+           u"                        execução recusa-os a partir da requisição seguinte\n"
            u"  --help                mostra esta ajuda\n"
            u"\n"
+           u"Cada requisição leva Authorization: Bearer TOKEN, e as alterações que faz são\n"
+           u"auditadas em nome do usuário do token.\n"
+           u"\n"
            u"Ambiente:\n"
-           u"  FISCAL_SERVER_TOKEN   token exigido em Authorization: Bearer (obrigatório\n"
-           u"                        fora do endereço local)\n"
-           u"  FISCAL_SERVER_CALLER  nome do usuário gravado na auditoria (padrão\n"
+           u"  FISCAL_SERVER_TOKEN   um token aceito além dos criados com --add-token\n"
+           u"  FISCAL_SERVER_USER    usuário desse token, gravado na auditoria (padrão\n"
            u"                        fiscal-desktop)\n"
-           u"  PGPASSWORD            senha do PostgreSQL, em vez de colocá-la no URL\n"_s;
+           u"  FISCAL_SERVER_CALLER  nome antigo de FISCAL_SERVER_USER, lido quando este\n"
+           u"                        falta\n"
+           u"  PGPASSWORD            senha do PostgreSQL, em vez de colocá-la no URL\n"
+           u"\n"
+           u"Sem FISCAL_SERVER_TOKEN e sem tokens no banco, um servidor no endereço local não\n"
+           u"pede token.\n"_s;
 }
 
 }  // namespace server

@@ -1,5 +1,6 @@
 #include "verification/Cli_vtr80910.h"
 
+#include "frame/core/RecordSet.h"
 #include "frame/launch/Patterns.h"
 #include "verification/TfrmErroRegraFiscal.h"
 
@@ -11,12 +12,30 @@ void initialization() {}
 
 void finalization() {}
 
-void CriaErroRegraFiscal()
+namespace {
+
+void showErrors(const frame::RecordSet *errors)
 {
     // Unlike the other launchers it leaves the cursor alone.
     launchNewModal<TfrmErroRegraFiscal>(
-        [](TfrmErroRegraFiscal &form) { form.setErrorText(form.msg(QStringLiteral("Oper_bloq"))); },
+        [errors](TfrmErroRegraFiscal &form) {
+            form.setErrorText(form.msg(QStringLiteral("Oper_bloq")));
+            if (errors)
+                form.setErrorList(*errors);
+        },
         [](TfrmErroRegraFiscal &) {});
+}
+
+}  // namespace
+
+void CriaErroRegraFiscal(const frame::RecordSet &errors)
+{
+    showErrors(&errors);
+}
+
+void CriaErroRegraFiscal()
+{
+    showErrors(nullptr);
 }
 
 }  // namespace Cli_vtr80910

@@ -1,28 +1,47 @@
 #include "verification/TfrmErroRegraFiscal.h"
 
-#include "rules/Cli_vtr80900.h"
-#include "rules/TfrmParamFiscCent.h"
-
 #include "frame/core/DataSource.h"
 #include "frame/core/Dispatch.h"
+#include "frame/core/RecordSet.h"
+#include "frame/core/ShownCopy.h"
 #include "frame/widgets/DbGrid.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-frame::GridColumn column(const char *field)
+// The columns, in the order the screen shows them.
+const QStringList &columnFields()
 {
-    frame::GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.readOnly = true;
-    return c;
+    static const QStringList fields{u"DSERRO"_s,     u"CDIMPOSTO"_s, u"CDIMPOSTONFE"_s,
+                                    u"CDSITUTRIB"_s, u"CDFISCAL"_s,  u"VRALIQUOTA"_s,
+                                    u"IDCADPADRAO"_s};
+    return fields;
 }
+
+QList<frame::GridColumn> columns()
+{
+    QList<frame::GridColumn> out;
+    for (const QString &field : columnFields()) {
+        frame::GridColumn c;
+        c.fieldName = field;
+        c.readOnly = true;
+        out.append(c);
+    }
+    return out;
+}
+
+constexpr int kDefaultWidth = 720;
+constexpr int kDefaultHeight = 320;
 
 }  // namespace
 
@@ -33,8 +52,6 @@ TfrmErroRegraFiscal::TfrmErroRegraFiscal(QWidget *parent)
     setScreenCode(QStringLiteral("VTR80910"));
     msgPadrao = frame::Messages(QStringLiteral(":/messages/VTR80910.msg"));
     buildContent();
-    const TfrmParamFiscCent *main = Cli_vtr80900::unit().frmParamFiscCent;
-    setErrorList(main ? main->cdsConsultaErroRegraFiscal : nullptr);
 }
 
 void TfrmErroRegraFiscal::buildContent()
@@ -54,12 +71,12 @@ void TfrmErroRegraFiscal::buildContent()
     top->addWidget(imgErro);
     top->addWidget(lblErro, 1);
 
+    cdsErro = new frame::RecordSet(QStringLiteral("cdsErro"), this);
     dtsErro = new frame::DataSource(QStringLiteral("dtsErro"), this);
+    dtsErro->setDataSet(cdsErro);
     dbgErro = new frame::DbGrid(QStringLiteral("dbgErro"), this);
     dbgErro->setDataSource(dtsErro);
-    dbgErro->setColumns({column("DSERRO"), column("CDIMPOSTO"), column("CDIMPOSTONFE"),
-                         column("CDSITUTRIB"), column("CDFISCAL"), column("VRALIQUOTA"),
-                         column("IDCADPADRAO")});
+    dbgErro->setColumns(columns());
     dbgErro->setGridReadOnly(true);
     dbgErro->setSelectionBehavior(QAbstractItemView::SelectRows);
 
@@ -76,7 +93,7 @@ void TfrmErroRegraFiscal::buildContent()
     mainLayout->insertLayout(0, top);
     mainLayout->insertWidget(1, dbgErro, 1);
     mainLayout->addLayout(bottom);
-    resize(720, 320);
+    resize(kDefaultWidth, kDefaultHeight);
 }
 
 void TfrmErroRegraFiscal::setErrorText(const QString &text)
@@ -84,9 +101,28 @@ void TfrmErroRegraFiscal::setErrorText(const QString &text)
     lblErro->setText(text);
 }
 
-void TfrmErroRegraFiscal::setErrorList(frame::RecordSet *errors)
+void TfrmErroRegraFiscal::setErrorList(const frame::RecordSet &errors)
 {
-    dtsErro->setDataSet(errors);
+    frame::copyAsShown(errors, columnFields(), *cdsErro);
+    dbgErro->setColumns(columns());
+    fitToList();
+}
+
+// Every title and text shows whole at the size the screen opens with: the columns fit
+// their contents and the screen is as wide as the columns (never narrower than usual).
+void TfrmErroRegraFiscal::fitToList()
+{
+    dbgErro->fitColumnsToContents();
+    int columnsWidth =
+        dbgErro->verticalHeader()->isHidden() ? 0 : dbgErro->verticalHeader()->sizeHint().width();
+    for (int i = 0; i < dbgErro->model()->columnCount(); ++i) {
+        if (!dbgErro->isColumnHidden(i))
+            columnsWidth += dbgErro->columnWidth(i);
+    }
+    const int chrome = 2 * dbgErro->frameWidth() + dbgErro->verticalScrollBar()->sizeHint().width();
+    const QMargins margins = mainLayout->contentsMargins();
+    const int wanted = columnsWidth + chrome + margins.left() + margins.right();
+    resize(qMax(kDefaultWidth, wanted), kDefaultHeight);
 }
 
 void TfrmErroRegraFiscal::btnOKClick()

@@ -11,8 +11,9 @@ class DbGrid;
 class RecordSet;
 }  // namespace frame
 
-// "Erro" (VTR80910): why a rule cannot be activated. The grid shows the main screen's
-// error list as the rule check left it; the screen loads nothing of its own.
+// "Erro" (VTR80910): why a rule cannot be activated. It is handed the error list as the
+// screen that checked the rule shows it and keeps its own copy (cdsErro); it loads
+// nothing. It opens wide enough for every title and text of the list it shows.
 class TfrmErroRegraFiscal final : public frame::TfrmRotiGeral
 {
     Q_OBJECT
@@ -21,16 +22,18 @@ public:
 
     void setErrorText(const QString &text);
     QString msg(const QString &key) const { return msgPadrao.Msg(key); }
-    // The list shown; the main screen's when it is open.
-    void setErrorList(frame::RecordSet *errors);
+    // Shows `errors` as it reads there: its texts, its calculated and converted columns.
+    void setErrorList(const frame::RecordSet &errors);
 
     QLabel *lblErro = nullptr;
     QLabel *imgErro = nullptr;
+    frame::RecordSet *cdsErro = nullptr;
     frame::DataSource *dtsErro = nullptr;
     frame::DbGrid *dbgErro = nullptr;
     QPushButton *btnOK = nullptr;
 
 private:
     void buildContent();
+    void fitToList();
     void btnOKClick();
 };

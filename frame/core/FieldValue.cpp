@@ -2,8 +2,6 @@
 
 #include "frame/wire/IsoDate.h"
 
-#include <functional>
-
 using namespace Qt::StringLiterals;
 
 namespace frame {
@@ -124,38 +122,6 @@ std::optional<QDateTime> parseDateText(QStringView text)
     }
     const QByteArray latin = trimmed.toLatin1();
     return parseIsoDate(std::string_view(latin.constData(), size_t(latin.size())));
-}
-
-size_t cellHash(const QVariant &cell, FieldType type, bool folded)
-{
-    if (isNullCell(cell))
-        return 0x9e3779b97f4a7c15ull;
-    switch (type) {
-        case FieldType::String: {
-            const QString &text = cell.typeId() == QMetaType::QString
-                                      ? *static_cast<const QString *>(cell.constData())
-                                      : cell.toString();
-            size_t h = 1469598103934665603ull;  // FNV-1a over code points
-            const qsizetype n = text.size();
-            const QChar *p = text.constData();
-            for (qsizetype i = 0; i < n; ++i) {
-                char32_t c = p[i].unicode();
-                if (QChar::isHighSurrogate(c) && i + 1 < n && p[i + 1].isLowSurrogate())
-                    c = QChar::surrogateToUcs4(char16_t(c), p[++i].unicode());
-                if (folded)
-                    c = QChar::toCaseFolded(c);
-                h = (h ^ c) * 1099511628211ull;
-            }
-            return h;
-        }
-        case FieldType::Double: {
-            const double x = cell.toDouble();
-            return std::hash<double>()(x == 0 ? 0.0 : x);
-        }
-        case FieldType::DateTime:
-            return std::hash<qint64>()(cell.toDateTime().toMSecsSinceEpoch());
-    }
-    return 0;
 }
 
 bool sameCells(const QVariant &a, const QVariant &b, FieldType type, bool caseInsensitive)

@@ -24,10 +24,6 @@ QString cutToSize(const QString &text, int size);
 std::optional<double> parseNumberText(QStringView text);
 std::optional<QDateTime> parseDateText(QStringView text);
 
-// A hash that agrees with compareCells() == 0: equal cells hash alike (folded: ignoring
-// case, as the case-insensitive comparison does).
-size_t cellHash(const QVariant &cell, FieldType type, bool folded);
-
 // Equality of two non-null cells, checking the cheap things (string length) first.
 bool sameCells(const QVariant &a, const QVariant &b, FieldType type, bool caseInsensitive);
 

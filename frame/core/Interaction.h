@@ -11,7 +11,7 @@ class RecordSet;
 
 // Every modal interaction of the screens goes through this service, so tests can answer
 // from a script and read back every text shown. The Qt implementation lives in
-// frame/widgets; the scripted one in frame/core/ScriptedInteraction.h.
+// frame/widgets; the tests' scripted one in tests/support.
 class Interaction
 {
 public:
@@ -44,6 +44,16 @@ public:
     static Interaction &instance();
     // Installs a service (not owned); nullptr restores the default.
     static void install(Interaction *service);
+};
+
+// Installs a service for a scope and restores the default on every way out.
+class ScopedInteraction
+{
+public:
+    explicit ScopedInteraction(Interaction &service) { Interaction::install(&service); }
+    ~ScopedInteraction() { Interaction::install(nullptr); }
+    ScopedInteraction(const ScopedInteraction &) = delete;
+    ScopedInteraction &operator=(const ScopedInteraction &) = delete;
 };
 
 }  // namespace frame

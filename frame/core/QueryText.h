@@ -12,12 +12,13 @@ namespace frame {
 // texts only where the generic one uses something they lack (NVL, PARAM ...).
 struct QueryTexts
 {
-    QString SQL;
-    QString SQL_ORACLE;
-    QString SQL_MSSQL;
-    QString SQL_IB;
-    QString SQL_SQLITE;
-    QString SQL_POSTGRESQL;
+    // Every member has an initialiser, so a designated initialiser may leave any out.
+    QString SQL{};
+    QString SQL_ORACLE{};
+    QString SQL_MSSQL{};
+    QString SQL_IB{};
+    QString SQL_SQLITE{};
+    QString SQL_POSTGRESQL{};
 
     // The product's own text when set, else the generic one; empty when neither is set.
     QString textFor(DbProduct product) const;

@@ -35,15 +35,20 @@ Field *RecordSet::createField(const FieldDef &def, bool calculated, bool declare
     m_fields.append(field);
     d->declared.append(declared);
     d->hasCalculated = d->hasCalculated || calculated;
-    touchRows();
-    // Rows already held get an empty cell for the new field.
-    for (Impl::Record &record : d->records) {
-        record.cells.append(QVariant());
-        if (!record.base.isEmpty())
-            record.base.append(QVariant());
-    }
+    d->columnOf.append(-1);
+    // Rows with cells of their own get an empty cell for the new field.
+    const auto widen = [](Impl::Record &record) {
+        if (!record.own)
+            return;
+        if (!record.own->cells.isEmpty())
+            record.own->cells.append(QVariant());
+        if (!record.own->merged.isEmpty())
+            record.own->merged.append(QVariant());
+    };
+    for (Impl::Record &record : d->records)
+        widen(record);
     for (Impl::Removed &gone : d->removed)
-        gone.base.append(QVariant());
+        widen(gone.record);
     if (isActive() && m_state != State::Browse)
         d->buffer.append(QVariant());
     return field;
@@ -99,6 +104,7 @@ void RecordSet::removePacketFields()
             continue;
         delete m_fields.takeAt(i);
         d->declared.removeAt(i);
+        d->columnOf.removeAt(i);
     }
     for (qsizetype i = 0; i < m_fields.size(); ++i)
         m_fields.at(i)->m_index = int(i);
@@ -141,43 +147,30 @@ void RecordSet::prepareLayout(const QList<FieldDef> &packetFields, QList<int> &s
             f->setVisible(false);
         sourceOf.append(column);
     }
+    d->columnOf = sourceOf;
     if (before != m_fields.size() || !anyDeclaredData)
         Q_EMIT layoutChanged();
 }
 
 void RecordSet::loadPacket(const DataPacket &packet)
 {
-    loadPacket(DataPacket(packet));
+    checkDeclaredTypes(packet.fields);
+    loadTable(PacketTable::fromPacket(packet));
 }
 
-void RecordSet::loadPacket(DataPacket &&packet)
+void RecordSet::loadTable(TablePtr table)
 {
-    checkDeclaredTypes(packet.fields);
+    checkDeclaredTypes(table->fields());
     // The old rows go first, so the new layout is not laid over rows about to be dropped.
     d->records.clear();
     d->removed.clear();
     d->buffer.clear();
     QList<int> sourceOf;
-    prepareLayout(packet.fields, sourceOf);
-    d->records.resize(size_t(packet.rows.size()));
-    bool identity = sourceOf.size() == packet.fields.size();
-    for (int i = 0; identity && i < sourceOf.size(); ++i)
-        identity = sourceOf.at(i) == i;
-    for (qsizetype r = 0; r < packet.rows.size(); ++r) {
-        Row &source = packet.rows[r];
-        Impl::Record &record = d->records[size_t(r)];
-        if (identity) {
-            record.cells = std::move(source);
-        } else {
-            record.cells.resize(sourceOf.size());
-            for (qsizetype i = 0; i < sourceOf.size(); ++i) {
-                if (sourceOf.at(i) >= 0 && sourceOf.at(i) < source.size())
-                    record.cells[i] = std::move(source[sourceOf.at(i)]);
-            }
-        }
-        record.base = record.cells;
-    }
-    packet.rows.clear();
+    prepareLayout(table->fields(), sourceOf);
+    d->records.resize(size_t(table->rowCount()));
+    for (int r = 0; r < table->rowCount(); ++r)
+        d->records[size_t(r)].tableRow = r;
+    d->table = std::move(table);
     resetAfterLoad();
 }
 
@@ -187,12 +180,13 @@ void RecordSet::createEmpty()
     d->removed.clear();
     d->buffer.clear();
     removePacketFields();
+    d->table.reset();
+    d->columnOf = QList<int>(m_fields.size(), -1);
     resetAfterLoad();
 }
 
 void RecordSet::resetAfterLoad()
 {
-    touchRows();
     d->removed.clear();
     d->buffer.clear();
     d->modified = false;
@@ -215,8 +209,8 @@ void RecordSet::close()
 {
     if (!isActive())
         return;
-    touchRows();
     d->records.clear();
+    d->table.reset();
     d->removed.clear();
     d->visible.clear();
     d->buffer.clear();
@@ -227,34 +221,6 @@ void RecordSet::close()
     Q_EMIT dataReset();
     Q_EMIT stateChanged();
     Q_EMIT currentChanged();
-}
-
-Row RecordSet::projected(const Row &cells) const
-{
-    if (!d->hasCalculated)
-        return cells;  // shares the row's storage
-    Row out;
-    out.reserve(cells.size());
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (!m_fields.at(i)->isCalculated())
-            out.append(cells.at(i));
-    }
-    return out;
-}
-
-DataPacket RecordSet::data() const
-{
-    DataPacket packet;
-    for (const Field *f : m_fields) {
-        if (!f->isCalculated())
-            packet.fields.append(f->def());
-    }
-    packet.rows.reserve(qsizetype(d->records.size()));
-    for (const Impl::Record &record : d->records) {
-        if (!record.pending)
-            packet.rows.append(projected(record.cells));
-    }
-    return packet;
 }
 
 void RecordSet::fire(const Handler &handler)

@@ -2,6 +2,7 @@
 
 #include "frame/core/Field.h"
 #include "frame/wire/Packet.h"
+#include "frame/wire/PacketTable.h"
 
 #include <QList>
 #include <QObject>
@@ -24,6 +25,8 @@ struct FilterCondition
     bool caseInsensitive = false;
 };
 using Filter = QList<FilterCondition>;
+
+struct RowCondition;  // a condition resolved against a record set's fields
 
 // The client record set: an in-memory table with a current row, states, events and a
 // change log. Events are plain callbacks: a before-event that throws cancels its action
@@ -54,11 +57,12 @@ public:
     const QList<Field *> &fields() const { return m_fields; }
     int fieldCount() const { return m_fields.size(); }
 
-    // Data.
+    // Data. A table is kept as it is (shared, by column); rows are stored by column first.
     void loadPacket(const DataPacket &packet);  // replaces everything, clears the change log
-    void loadPacket(DataPacket &&packet);
-    DataPacket data() const;  // all rows, unfiltered, as they stand
-    void createEmpty();       // open with the declared fields and no row
+    void loadTable(TablePtr table);             // the same, for a packet read by column
+    DataPacket data() const;                    // all rows, unfiltered, as they stand
+    TablePtr dataTable() const;  // the same by column: shares the loaded columns when it can
+    void createEmpty();          // open with the declared fields and no row
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     bool isEmpty() const { return recordCount() == 0; }
@@ -114,7 +118,7 @@ public:
     };
 
     // Row access for views: the visible row at a 0-based position.
-    const QVariant &cellAt(int visibleRow, int fieldIndex) const;
+    QVariant cellAt(int visibleRow, int fieldIndex) const;
     int currentIndex() const;  // 0-based visible position, -1 when empty
 
     // For the life of the scope, field reads (value, displayText) come from the visible
@@ -131,7 +135,7 @@ public:
 
     private:
         const RecordSet &m_set;
-        Row *m_saved = nullptr;
+        int m_saved = -1;
         bool m_active = false;
     };
 
@@ -155,22 +159,31 @@ Q_SIGNALS:
     void dataReset();                 // loaded, closed, filtered, or rows reordered
     void currentChanged();            // the current row moved
     void rowChanged(int visibleRow);  // values of one row changed
+    // A row is about to appear or go at a visible position: models tell their views
+    // before the rows change (nothing else is told, nor any field changed, until the
+    // matching rowInserted or rowRemoved).
+    void rowAboutToBeInserted(int visibleRow);
     void rowInserted(int visibleRow);
+    void rowAboutToBeRemoved(int visibleRow);
     void rowRemoved(int visibleRow);
     void fieldChanged(frame::Field *field);  // a field of the current row was written
     void layoutChanged();                    // fields added, visibility changed
 
 private:
     friend class Field;
+    struct Impl;
     void fire(const Handler &handler);
     void setState(State state);
     void checkActive() const;
     void checkBrowseMode();
-    const QVariant &currentCell(int fieldIndex) const;
+    QVariant currentCell(int fieldIndex) const;
     void writeCurrentCell(Field &field, QVariant value);
     void calculate(Row &row) const;
     void ensureCalculated(int storageIndex) const;
     int currentStorage() const;
+    QVariant storedCell(int storageIndex, int fieldIndex) const;
+    Row storedRow(int storageIndex) const;
+    Row tableRow(int row) const;
     void checkDeclaredTypes(const QList<FieldDef> &packetFields) const;
     void prepareLayout(const QList<FieldDef> &packetFields, QList<int> &sourceOf);
     void removePacketFields();
@@ -179,20 +192,22 @@ private:
     void rebuildVisible();
     void restorePosition(int storageIndex);
     void resetPositionAfterFilter();
-    bool matchesFilter(const Row &cells) const;
+    bool rowMatches(int storageIndex, std::vector<RowCondition> &conditions) const;
+    bool cellsMatch(const Row &cells, std::vector<RowCondition> &conditions) const;
+    int firstVisibleMatch(std::vector<RowCondition> &conditions) const;  // -1 for none
+    QList<int> storedMatches(std::vector<RowCondition> &conditions) const;
+    RowCondition condition(const Field &field, FilterCondition::Op op, const QVariant &value,
+                           bool caseInsensitive) const;
     void scrollTo(int visibleRow, bool alwaysNotify);
     bool locateMatching(const QList<int> &fieldIndexes, const QVariantList &values,
                         bool caseInsensitive);
     void beginNewRow(int storageIndex);
-    void eraseCurrentRow();
+    void eraseCurrentRow(bool logRemoval = false);
     void commitBuffer();
     Row projected(const Row &cells) const;
     void renameFields();
-    const std::vector<size_t> *keyHashes(int fieldIndex, bool folded) const;
-    void touchRows();
-    void prefetchCells(int visibleRow, int fieldIndex, int visibleCount) const;
+    bool keepsLoadedRows() const;
 
-    struct Impl;
     std::unique_ptr<Impl> d;
     QList<Field *> m_fields;
     State m_state = State::Inactive;

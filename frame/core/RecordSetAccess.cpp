@@ -6,19 +6,46 @@ using namespace Qt::StringLiterals;
 
 namespace frame {
 
-// Grids call this for every painted cell: no allocation, no copy.
-const QVariant &RecordSet::cellAt(int visibleRow, int fieldIndex) const
+// Grids call this for every painted cell: a loaded row reads straight from its column.
+QVariant RecordSet::cellAt(int visibleRow, int fieldIndex) const
 {
-    static const QVariant null;
     if (visibleRow < 0 || visibleRow >= d->visibleCount(m_filtered) || fieldIndex < 0 ||
         fieldIndex >= m_fields.size())
-        return null;
+        return QVariant();
     if (visibleRow == d->current && (m_state == State::Edit || m_state == State::Insert))
         return d->buffer.at(fieldIndex);
     const int storage = d->storageAt(visibleRow, m_filtered);
     if (d->hasCalculated && m_fields.at(fieldIndex)->isCalculated())
         ensureCalculated(storage);
-    return d->records[size_t(storage)].cells.at(fieldIndex);
+    return storedCell(storage, fieldIndex);
+}
+
+QVariant RecordSet::storedCell(int storageIndex, int fieldIndex) const
+{
+    const Impl::Record &record = d->records[size_t(storageIndex)];
+    if (record.hasCells())
+        return record.own->cells.at(fieldIndex);
+    const int column = d->columnOf.at(fieldIndex);
+    return column < 0 ? QVariant() : d->table->cell(record.tableRow, column);
+}
+
+// Every field's cell of a stored row, whether it has cells of its own or not.
+Row RecordSet::storedRow(int storageIndex) const
+{
+    const Impl::Record &record = d->records[size_t(storageIndex)];
+    return record.hasCells() ? record.own->cells : tableRow(record.tableRow);
+}
+
+// A row of the loaded table in field order; null for fields the table does not carry.
+Row RecordSet::tableRow(int row) const
+{
+    Row cells(m_fields.size());
+    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+        const int column = d->columnOf.at(i);
+        if (column >= 0)
+            cells[i] = d->table->cell(row, column);
+    }
+    return cells;
 }
 
 int RecordSet::currentIndex() const

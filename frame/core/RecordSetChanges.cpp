@@ -23,18 +23,21 @@ DeltaPacket RecordSet::delta() const
         if (!f->isCalculated())
             delta.fields.append(f->def());
     }
+    const auto original = [this](const Impl::Record &record) {
+        return projected(record.merged().isEmpty() ? tableRow(record.tableRow) : record.merged());
+    };
     QList<std::pair<quint64, DeltaChange>> entries;
     for (const Impl::Record &record : d->records) {
         if (record.pending || record.order == 0)
             continue;
         if (record.inserted)
-            entries.append({record.order, {ChangeOp::Insert, {}, projected(record.cells)}});
+            entries.append({record.order, {ChangeOp::Insert, {}, projected(record.cells())}});
         else
-            entries.append({record.order,
-                            {ChangeOp::Update, projected(record.base), projected(record.cells)}});
+            entries.append(
+                {record.order, {ChangeOp::Update, original(record), projected(record.cells())}});
     }
     for (const Impl::Removed &gone : d->removed)
-        entries.append({gone.order, {ChangeOp::Delete, projected(gone.base), {}}});
+        entries.append({gone.order, {ChangeOp::Delete, original(gone.record), {}}});
     std::sort(entries.begin(), entries.end(),
               [](const auto &a, const auto &b) { return a.first < b.first; });
     for (auto &entry : entries)
@@ -45,15 +48,16 @@ DeltaPacket RecordSet::delta() const
 void RecordSet::mergeChangeLog()
 {
     for (Impl::Record &record : d->records) {
-        if (record.pending)
+        if (record.pending || record.order == 0)
             continue;
-        record.base = record.cells;
+        record.own->merged = record.own->cells;  // a changed row has cells of its own
         record.order = 0;
         record.inserted = false;
     }
     d->removed.clear();
 }
 
+// A changed row goes back to its merged cells, or to the table's row when it has none.
 void RecordSet::cancelUpdates()
 {
     if (!isActive())
@@ -66,21 +70,22 @@ void RecordSet::cancelUpdates()
         if (record.inserted)
             continue;
         if (record.order != 0) {
-            record.cells = record.base;
+            record.own->cells = record.own->merged;
             record.order = 0;
             record.calcDone = false;
         }
         kept.push_back(std::move(record));
     }
-    for (qsizetype i = d->removed.size() - 1; i >= 0; --i) {
-        Impl::Record back;
-        back.cells = d->removed.at(i).base;
-        back.base = back.cells;
-        const size_t at = qMin(size_t(d->removed.at(i).position), kept.size());
+    for (auto gone = d->removed.rbegin(); gone != d->removed.rend(); ++gone) {
+        Impl::Record back = std::move(gone->record);
+        if (back.own)
+            back.own->cells = back.own->merged;
+        back.order = 0;
+        back.calcDone = false;
+        const size_t at = qMin(size_t(gone->position), kept.size());
         kept.insert(kept.begin() + qsizetype(at), std::move(back));
     }
     d->records = std::move(kept);
-    touchRows();
     d->removed.clear();
     rebuildVisible();
     restorePosition(qMin(storage, int(d->records.size()) - 1));

@@ -3,6 +3,7 @@
 #include "frame/core/FieldValue.h"
 #include "frame/core/RecordSetImpl.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -37,22 +38,30 @@ void RecordSet::insert()
     beginNewRow(storage < 0 ? int(d->records.size()) : storage);
 }
 
-// The new row shows in views at once; it joins the data only when posted.
+// The new row shows in views at once; it joins the data only when posted. Views hear of
+// it before it is there, and again once the set is in insert on it.
 void RecordSet::beginNewRow(int storageIndex)
 {
+    const int position =
+        m_filtered ? int(std::lower_bound(d->visible.begin(), d->visible.end(), storageIndex) -
+                         d->visible.begin())
+                   : storageIndex;
+    Q_EMIT rowAboutToBeInserted(position);
     Impl::Record record;
-    record.cells = Row(m_fields.size());
+    record.mine().cells = Row(m_fields.size());
     record.inserted = true;
     record.pending = true;
-    d->records.insert(d->records.begin() + storageIndex, record);
-    touchRows();
+    d->buffer = record.own->cells;
+    d->records.insert(d->records.begin() + storageIndex, std::move(record));
     rebuildVisible();
-    d->current = m_filtered ? int(d->visible.indexOf(storageIndex)) : storageIndex;
+    d->current = position;
     d->bof = d->eof = false;
-    d->buffer = record.cells;
     d->modified = false;
-    setState(State::Insert);
+    const bool stateMoved = m_state != State::Insert;
+    m_state = State::Insert;
     Q_EMIT rowInserted(d->current);
+    if (stateMoved)
+        Q_EMIT stateChanged();
     Q_EMIT currentChanged();
     try {
         fire(m_events.onNewRecord);
@@ -66,22 +75,31 @@ void RecordSet::beginNewRow(int storageIndex)
     fire(m_events.afterScroll);
 }
 
-// Takes the current row out and moves to its neighbour. Listeners read fields, and the
-// editing buffer goes with the row, so they hear of it only once the set is in browse.
-void RecordSet::eraseCurrentRow()
+// Takes the current row out (into the change log when asked) and moves to its neighbour.
+// Listeners read fields, and the editing buffer goes with the row, so they hear of it only
+// once the set is in browse.
+void RecordSet::eraseCurrentRow(bool logRemoval)
 {
     const int storage = currentStorage();
     const int position = d->current;
+    Q_EMIT rowAboutToBeRemoved(position);
+    Impl::Record &record = d->records[size_t(storage)];
+    if (logRemoval) {
+        const quint64 order = record.order ? record.order : d->nextOrder++;
+        d->removed.push_back({std::move(record), order, storage});
+    }
     d->records.erase(d->records.begin() + storage);
-    touchRows();
     d->buffer.clear();
     d->modified = false;
     rebuildVisible();
     const int count = d->visibleCount(m_filtered);
     d->current = count == 0 ? -1 : qMin(position, count - 1);
     d->bof = d->eof = count == 0;
-    setState(State::Browse);
+    const bool stateMoved = m_state != State::Browse;
+    m_state = State::Browse;
     Q_EMIT rowRemoved(position);
+    if (stateMoved)
+        Q_EMIT stateChanged();
     Q_EMIT currentChanged();
 }
 
@@ -94,7 +112,7 @@ void RecordSet::edit()
         throw std::logic_error(
             u"Não há registro para alterar em %1."_s.arg(objectName()).toStdString());
     fire(m_events.beforeEdit);
-    d->buffer = d->records[size_t(currentStorage())].cells;
+    d->buffer = storedRow(currentStorage());
     d->modified = false;
     calculate(d->buffer);
     setState(State::Edit);
@@ -104,8 +122,7 @@ void RecordSet::edit()
 void RecordSet::commitBuffer()
 {
     Impl::Record &record = d->records[size_t(currentStorage())];
-    record.cells = std::move(d->buffer);
-    touchRows();
+    record.mine().cells = std::move(d->buffer);
     record.pending = false;
     record.calcDone = false;
     if (record.order == 0)
@@ -115,18 +132,31 @@ void RecordSet::commitBuffer()
 }
 
 // A before-post that throws leaves the row in edit or insert with all its written values.
+// A row the filter no longer takes leaves the view: views hear of it before it goes, while
+// the set still reads the row being posted.
 void RecordSet::post()
 {
     if (!editing(m_state))
         return;
     fire(m_events.beforePost);
     const int storage = currentStorage();
+    const int position = d->current;
+    const bool leaves = m_filtered && !cellsMatch(d->buffer, d->conditions);
+    if (leaves)
+        Q_EMIT rowAboutToBeRemoved(position);
     commitBuffer();
     rebuildVisible();
     restorePosition(storage);
-    setState(State::Browse);
-    if (d->current >= 0)
-        Q_EMIT rowChanged(d->current);
+    m_state = State::Browse;
+    if (leaves) {
+        Q_EMIT rowRemoved(position);
+        Q_EMIT stateChanged();
+        Q_EMIT currentChanged();
+    } else {
+        Q_EMIT stateChanged();
+        if (d->current >= 0)
+            Q_EMIT rowChanged(d->current);
+    }
     fire(m_events.afterPost);
 }
 
@@ -159,10 +189,7 @@ void RecordSet::remove()
     fire(m_events.beforeDelete);
     fire(m_events.beforeScroll);
     const int storage = currentStorage();
-    const Impl::Record &record = d->records[size_t(storage)];
-    if (!record.inserted)
-        d->removed.append({record.base, record.order ? record.order : d->nextOrder++, storage});
-    eraseCurrentRow();
+    eraseCurrentRow(!d->records[size_t(storage)].inserted);
     fire(m_events.afterDelete);
     fire(m_events.afterScroll);
 }
@@ -172,19 +199,20 @@ bool RecordSet::isModified() const
     return d->modified;
 }
 
-const QVariant &RecordSet::currentCell(int fieldIndex) const
+QVariant RecordSet::currentCell(int fieldIndex) const
 {
-    static const QVariant null;
     if (d->calcRow)
         return d->calcRow->at(fieldIndex);
+    if (d->readRow >= 0)
+        return storedCell(d->readRow, fieldIndex);
     if (editing(m_state))
         return d->buffer.at(fieldIndex);
     if (d->current < 0 || fieldIndex < 0 || fieldIndex >= m_fields.size())
-        return null;
+        return QVariant();
     const int storage = currentStorage();
     if (m_fields.at(fieldIndex)->isCalculated())
         ensureCalculated(storage);
-    return d->records[size_t(storage)].cells.at(fieldIndex);
+    return storedCell(storage, fieldIndex);
 }
 
 void RecordSet::writeCurrentCell(Field &field, QVariant value)
@@ -212,43 +240,6 @@ void RecordSet::writeCurrentCell(Field &field, QVariant value)
         calculate(d->buffer);
     Q_EMIT fieldChanged(&field);
     Q_EMIT rowChanged(d->current);
-}
-
-// Calculated cells are emptied and filled again by the calculation event.
-void RecordSet::calculate(Row &row) const
-{
-    if (!d->hasCalculated)
-        return;
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
-        if (m_fields.at(i)->isCalculated())
-            row[i] = QVariant();
-    }
-    if (!m_events.onCalcFields)
-        return;
-    Row *const outer = d->calcRow;
-    d->calcRow = &row;
-    try {
-        m_events.onCalcFields(const_cast<RecordSet &>(*this));
-    } catch (...) {
-        d->calcRow = outer;
-        throw;
-    }
-    d->calcRow = outer;
-}
-
-// Views read rows at paint time, so a failing calculation leaves the cells empty instead
-// of unwinding through the paint event.
-void RecordSet::ensureCalculated(int storageIndex) const
-{
-    Impl::Record &record = d->records[size_t(storageIndex)];
-    if (!d->hasCalculated || record.calcDone)
-        return;
-    record.calcDone = true;
-    try {
-        calculate(record.cells);
-    } catch (const std::exception &e) {
-        qWarning("%s: %s", qPrintable(objectName()), e.what());
-    }
 }
 
 }  // namespace frame

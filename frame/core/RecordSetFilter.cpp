@@ -1,6 +1,5 @@
 #include "frame/core/RecordSet.h"
 
-#include "frame/core/FieldValue.h"
 #include "frame/core/RecordSetImpl.h"
 
 #include <stdexcept>
@@ -9,36 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace frame {
 
-namespace {
-
-using Op = FilterCondition::Op;
-
-bool holds(Op op, int order)
-{
-    switch (op) {
-        case Op::Equal:
-            return order == 0;
-        case Op::NotEqual:
-            return order != 0;
-        case Op::Less:
-            return order < 0;
-        case Op::LessOrEqual:
-            return order <= 0;
-        case Op::Greater:
-            return order > 0;
-        case Op::GreaterOrEqual:
-            return order >= 0;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 void RecordSet::setFilter(const Filter &filter)
 {
-    for (const FilterCondition &condition : filter)
-        fieldByName(condition.field);  // an unknown field is a mistake of the caller
+    for (const FilterCondition &c : filter)
+        fieldByName(c.field);  // an unknown field is a mistake of the caller
     if (isActive() && m_filtered)
         checkBrowseMode();
     m_filter = filter;
@@ -79,67 +52,9 @@ void RecordSet::rebuildVisible()
     d->conditions.clear();
     if (!m_filtered)
         return;
-    for (const FilterCondition &c : std::as_const(m_filter)) {
-        const Field *f = fieldByName(c.field);
-        const auto value = toCell(f->type(), c.value);
-        d->conditions.push_back({f->index(), f->type(), c.op, value.value_or(QVariant()),
-                                 !value.has_value(), c.caseInsensitive});
-    }
-    // The first equality on a stored field is checked on its hashes first.
-    const Impl::Condition *keyed = nullptr;
-    for (Impl::Condition &c : d->conditions) {
-        if (c.op == Op::Equal && !c.impossible && !isNullCell(c.value) &&
-            !m_fields.at(c.field)->isCalculated()) {
-            const bool folded = c.caseInsensitive && c.type == FieldType::String;
-            c.hashes = keyHashes(c.field, folded);
-            c.hash = cellHash(c.value, c.type, folded);
-            keyed = c.hashes ? &c : nullptr;
-            break;
-        }
-    }
-    for (int i = 0; i < int(d->records.size()); ++i) {
-        const Impl::Record &record = d->records[size_t(i)];
-        if (record.pending) {
-            d->visible.append(i);
-            continue;
-        }
-        if (keyed && (*keyed->hashes)[size_t(i)] != keyed->hash)
-            continue;
-        if (matchesFilter(record.cells))
-            d->visible.append(i);
-    }
-}
-
-// Null cells: Equal null and IsNull hold, NotEqual holds against a value, ordering
-// comparisons never hold.
-bool RecordSet::matchesFilter(const Row &cells) const
-{
-    for (const Impl::Condition &c : d->conditions) {
-        const QVariant &cell = cells.at(c.field);
-        const bool cellNull = isNullCell(cell);
-        if (c.op == Op::IsNull || c.op == Op::NotNull) {
-            if (cellNull != (c.op == Op::IsNull))
-                return false;
-            continue;
-        }
-        if (c.impossible)
-            return false;
-        const bool valueNull = isNullCell(c.value);
-        if (cellNull || valueNull) {
-            const bool same = cellNull == valueNull;
-            if (!(c.op == Op::Equal ? same : (c.op == Op::NotEqual && !same)))
-                return false;
-            continue;
-        }
-        if (c.op == Op::Equal || c.op == Op::NotEqual) {
-            if (sameCells(cell, c.value, c.type, c.caseInsensitive) != (c.op == Op::Equal))
-                return false;
-            continue;
-        }
-        if (!holds(c.op, compareCells(cell, c.value, c.type, c.caseInsensitive)))
-            return false;
-    }
-    return true;
+    for (const FilterCondition &c : std::as_const(m_filter))
+        d->conditions.push_back(condition(*fieldByName(c.field), c.op, c.value, c.caseInsensitive));
+    d->visible = storedMatches(d->conditions);  // with the rows being inserted
 }
 
 // Keeps the current row when it is still visible, else takes the next visible one.

@@ -1,6 +1,5 @@
 #include "frame/core/RecordSet.h"
 
-#include "frame/core/FieldValue.h"
 #include "frame/core/RecordSetImpl.h"
 
 using namespace Qt::StringLiterals;
@@ -134,61 +133,19 @@ bool RecordSet::locateValues(const QStringList &fieldNames, const QVariantList &
 bool RecordSet::locateMatching(const QList<int> &fieldIndexes, const QVariantList &values,
                                bool caseInsensitive)
 {
-    QVariantList wanted;
+    std::vector<RowCondition> conditions;
     for (qsizetype i = 0; i < fieldIndexes.size(); ++i) {
-        const auto cell = toCell(m_fields.at(fieldIndexes.at(i))->type(), values.at(i));
-        if (!cell)
+        conditions.push_back(condition(*m_fields.at(fieldIndexes.at(i)), FilterCondition::Op::Equal,
+                                       values.at(i), caseInsensitive));
+        if (conditions.back().impossible)
             return false;  // a value the field cannot hold matches no row
-        wanted.append(*cell);
     }
-    const int lead = fieldIndexes.at(0);
-    const Field *leadField = m_fields.at(lead);
-    const bool folded = caseInsensitive && leadField->type() == FieldType::String;
-    const std::vector<size_t> *hashes =
-        leadField->isCalculated() ? nullptr : keyHashes(lead, folded);
-    const size_t wantedHash = cellHash(wanted.at(0), leadField->type(), folded);
-    // Without hashes, most rows are turned away on the lead text alone, before the full
-    // comparison of every field.
-    const QMetaType textType = QMetaType::fromType<QString>();
-    const QString *wantedText =
-        !hashes && leadField->type() == FieldType::String && wanted.at(0).metaType() == textType
-            ? static_cast<const QString *>(wanted.at(0).constData())
-            : nullptr;
-    const int count = d->visibleCount(m_filtered);
-    for (int row = 0; row < count; ++row) {
-        const int storage = d->storageAt(row, m_filtered);
-        if (hashes && (*hashes)[size_t(storage)] != wantedHash)
-            continue;
-        if (!hashes)
-            prefetchCells(row, lead, count);
-        const Row &cells = d->records[size_t(storage)].cells;
-        if (wantedText) {
-            const QVariant &leadCell = cells.at(lead);
-            if (leadCell.metaType() == textType) {
-                const QString &text = *static_cast<const QString *>(leadCell.constData());
-                // Simple case folding keeps lengths, so differing lengths never match.
-                if (text.size() != wantedText->size() || (!caseInsensitive && text != *wantedText))
-                    continue;
-            }
-        }
-        bool all = true;
-        for (qsizetype i = 0; all && i < fieldIndexes.size(); ++i) {
-            const int f = fieldIndexes.at(i);
-            if (m_fields.at(f)->isCalculated())
-                ensureCalculated(storage);
-            const QVariant &cell = cells.at(f);
-            const bool cellNull = isNullCell(cell), wantedNull = isNullCell(wanted.at(i));
-            all = cellNull || wantedNull
-                      ? cellNull == wantedNull
-                      : sameCells(cell, wanted.at(i), m_fields.at(f)->type(), caseInsensitive);
-        }
-        if (all) {
-            d->bof = d->eof = false;
-            scrollTo(row, true);
-            return true;
-        }
-    }
-    return false;
+    const int row = firstVisibleMatch(conditions);
+    if (row < 0)
+        return false;
+    d->bof = d->eof = false;
+    scrollTo(row, true);
+    return true;
 }
 
 }  // namespace frame

@@ -4,9 +4,9 @@
 
 namespace frame {
 
-// Reads go through the calculation row pointer, which field reads already honour.
+// Field reads honour the row to read from, after the row of a running calculation.
 RecordSet::RowReader::RowReader(const RecordSet &set, int visibleRow)
-    : m_set(set), m_saved(set.d->calcRow)
+    : m_set(set), m_saved(set.d->readRow)
 {
     if (visibleRow < 0 || visibleRow >= set.d->visibleCount(set.m_filtered) ||
         visibleRow == set.d->current)
@@ -14,14 +14,14 @@ RecordSet::RowReader::RowReader(const RecordSet &set, int visibleRow)
     const int storage = set.d->storageAt(visibleRow, set.m_filtered);
     if (set.d->hasCalculated)
         set.ensureCalculated(storage);
-    set.d->calcRow = &set.d->records[size_t(storage)].cells;
+    set.d->readRow = storage;
     m_active = true;
 }
 
 RecordSet::RowReader::~RowReader()
 {
     if (m_active)
-        m_set.d->calcRow = m_saved;
+        m_set.d->readRow = m_saved;
 }
 
 }  // namespace frame

@@ -42,7 +42,7 @@ void sendMessages(NetConnection &net, const MessageSave &step, SaveOutcome &outc
 void refreshAux(const RecordSet &set, const SaveRequest &request, const SaveOutcome &outcome)
 {
     if (request.aux && (outcome.sent || !request.auxOnlyWhenSent))
-        request.aux->loadPacket(set.data());
+        request.aux->loadTable(set.dataTable());
 }
 
 // Steps 2 to 4 and the message step. The record set's own change is merged as soon as the
@@ -92,9 +92,9 @@ void ServerCall::loadInto(NetConnection &net, RecordSet &target, const QString &
     if (!payload.is(Value::Kind::Packet))
         MensErro(u"O servidor de aplicação respondeu a %1 sem os dados esperados."_s.arg(method),
                  true);
-    target.loadPacket(payload.toPacket());
+    target.loadTable(payload.toTable());
     if (aux)
-        aux->loadPacket(target.data());
+        aux->loadTable(target.dataTable());
 }
 
 SaveOutcome ServerCall::save(NetConnection &net, RecordSet &set, const SaveRequest &request)

@@ -33,16 +33,17 @@ struct MessageSave
 
 struct SaveRequest
 {
-    QString method;
-    ValueList args;                // the catalogued arguments after the delta
-    QString busyText;              // the screen's "Atualizando" text
+    // Every member has an initialiser, so a designated initialiser may leave any out.
+    QString method{};
+    ValueList args{};              // the catalogued arguments after the delta
+    QString busyText{};            // the screen's "Atualizando" text
     bool keyResult = false;        // check kind 10: the result is the saved row's key
     RecordSet *aux = nullptr;      // comparison copy, reloaded from the record set on success
     bool auxOnlyWhenSent = false;  // reload the copy only when something was sent
-    MessageSave messages;
+    MessageSave messages{};
     // Run behind the busy indicator after a save that raised no error, also when nothing
     // was pending.
-    std::function<void(const SaveOutcome &)> followUps;
+    std::function<void(const SaveOutcome &)> followUps{};
 };
 
 // The load and save conventions every screen uses with the server's record-set methods.

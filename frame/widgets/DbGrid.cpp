@@ -9,6 +9,9 @@
 #include "frame/widgets/DbGridModel.h"
 
 #include <QHeaderView>
+#include <QStyle>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +140,14 @@ void DbGrid::syncFromRecordSet()
     scrollTo(currentIndex());
 }
 
+// Editors open on the current row, the only one a record set removes: it goes first,
+// through the grid's own path, before the view drops the row.
+void DbGrid::rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end)
+{
+    closeOpenEditor();
+    QTableView::rowsAboutToBeRemoved(parent, start, end);
+}
+
 void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
@@ -257,6 +268,10 @@ void DbGrid::applyColumnWidths()
     // Codes are digits, wider than the average letter: a ten-digit code must show whole.
     const int charWidth =
         qMax(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0')));
+    // The style cuts a cell's text to the cell less its text margins and the grid line.
+    const int textPadding =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
+        (showGrid() ? 1 : 0);
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const GridColumn &column = m_model->columns().at(i);
         int width = column.width;
@@ -268,9 +283,24 @@ void DbGrid::applyColumnWidths()
             const QString title =
                 m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
             const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
-            width = qBound(40, qMax(chars * charWidth + 12, titleWidth), 300);
+            // ... and for the texts of its pick list, which a coded cell shows for its code:
+            // a one-character origin must not read "Estran…".
+            int textWidth = 0;
+            for (const QString &entry : column.pickList)
+                textWidth = qMax(textWidth, fontMetrics().horizontalAdvance(entry) + textPadding);
+            width = qBound(40, std::max({chars * charWidth + 12, titleWidth, textWidth}), 300);
         }
         setColumnWidth(i, width);
+    }
+}
+
+void DbGrid::fitColumnsToContents()
+{
+    for (int i = 0; i < m_model->columnCount(); ++i) {
+        if (isColumnHidden(i))
+            continue;
+        const int wanted = qMax(sizeHintForColumn(i), horizontalHeader()->sectionSizeHint(i));
+        setColumnWidth(i, qMax(columnWidth(i), wanted));
     }
 }
 

@@ -69,6 +69,9 @@ public:
     void setColumnVisible(QStringView fieldName, bool visible);
     void setColumnPickList(QStringView fieldName, const QStringList &items);
     void setColumnTitle(QStringView fieldName, const QString &title);
+    // Widens every shown column to its title and the longest text of its rows as drawn
+    // (never narrower than it is), for read-only lists whose texts must show whole.
+    void fitColumnsToContents();
 
     // The selected column, by field name (empty when none).
     QString selectedField() const;
@@ -116,6 +119,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void rowsAboutToBeRemoved(const QModelIndex &parent, int start, int end) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool focusNextPrevChild(bool next) override;
 

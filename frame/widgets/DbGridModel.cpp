@@ -5,7 +5,26 @@
 
 namespace frame {
 
-DbGridModel::DbGridModel(QObject *parent) : QAbstractTableModel(parent) {}
+namespace {
+
+DbGridModel::CreationHook &creationHook()
+{
+    static DbGridModel::CreationHook hook;
+    return hook;
+}
+
+}  // namespace
+
+DbGridModel::DbGridModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    if (creationHook())
+        creationHook()(*this);
+}
+
+void DbGridModel::setCreationHook(CreationHook hook)
+{
+    creationHook() = std::move(hook);
+}
 
 void DbGridModel::setRecordSet(RecordSet *set)
 {
@@ -30,7 +49,8 @@ void DbGridModel::connectSet()
         endResetModel();
         m_changingRows = false;
     };
-    // The record set reports after the fact; the begin/end pairs tell the views in one go.
+    // Rows are announced before the record set changes them and finished after, so views,
+    // proxies and selections always see a row count that matches what they were told.
     m_connections << connect(m_set, &QObject::destroyed, this,
                              [this] {
                                  beginResetModel();
@@ -45,27 +65,33 @@ void DbGridModel::connectSet()
                   << connect(
                          m_set, &RecordSet::rowChanged, this,
                          [this](int row) {
-                             if (row >= 0 && row < rowCount())
+                             if (row >= 0 && row < rowCount() && columnCount() > 0)
                                  Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
                          },
                          Qt::QueuedConnection)
-                  << connect(m_set, &RecordSet::rowInserted, this,
+                  << connect(m_set, &RecordSet::rowAboutToBeInserted, this,
                              [this](int row) {
                                  m_changingRows = true;
                                  beginInsertRows(QModelIndex(), row, row);
+                             })
+                  << connect(m_set, &RecordSet::rowInserted, this,
+                             [this] {
                                  endInsertRows();
                                  m_changingRows = false;
                              })
-                  << connect(m_set, &RecordSet::rowRemoved, this,
+                  << connect(m_set, &RecordSet::rowAboutToBeRemoved, this,
                              [this](int row) {
                                  m_changingRows = true;
                                  beginRemoveRows(QModelIndex(), row, row);
+                             })
+                  << connect(m_set, &RecordSet::rowRemoved, this,
+                             [this] {
                                  endRemoveRows();
                                  m_changingRows = false;
                              })
                   << connect(m_set, &RecordSet::stateChanged, this, [this] {
                          // Editability follows the state (key fields, read-only).
-                         if (rowCount() > 0)
+                         if (rowCount() > 0 && columnCount() > 0)
                              Q_EMIT dataChanged(index(0, 0),
                                                 index(rowCount() - 1, columnCount() - 1),
                                                 {Qt::DisplayRole});

@@ -26,6 +26,11 @@ class DbGridModel final : public QAbstractTableModel
 public:
     explicit DbGridModel(QObject *parent = nullptr);
 
+    // Runs on every grid model made from now on (nullptr: none). Test builds watch each
+    // model's contract with views through it.
+    using CreationHook = std::function<void(DbGridModel &)>;
+    static void setCreationHook(CreationHook hook);
+
     void setRecordSet(RecordSet *set);
     RecordSet *recordSet() const { return m_set; }
 

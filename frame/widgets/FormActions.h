@@ -6,7 +6,6 @@
 
 class QAction;
 class QMenu;
-class QToolBar;
 class QToolButton;
 class QWidget;
 

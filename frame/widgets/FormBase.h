@@ -19,6 +19,7 @@ enum class CloseAction { None, Hide, Free, Minimize };
 class FormBase : public QDialog
 {
     Q_OBJECT
+    Q_PROPERTY(int modalResult READ modalResult WRITE setModalResult)
 public:
     explicit FormBase(const QString &name, QWidget *parent = nullptr);
     ~FormBase() override;

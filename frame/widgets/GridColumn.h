@@ -11,12 +11,13 @@ struct GridColumn
     // Auto: a drop-down button when the column has a pick list, none otherwise.
     enum class ButtonStyle { Auto, None, Ellipsis, DropDown };
 
-    QString fieldName;
-    QString title;  // empty: the field's display label
-    int width = 0;  // pixels; 0: from the field's size
+    // Every member has an initialiser, so a designated initialiser may leave any out.
+    QString fieldName{};
+    QString title{};  // empty: the field's display label
+    int width = 0;    // pixels; 0: from the field's size
     bool visible = true;
     bool readOnly = false;
-    QStringList pickList;
+    QStringList pickList{};
     ButtonStyle buttonStyle = ButtonStyle::Auto;
 
     bool hasDropDown() const

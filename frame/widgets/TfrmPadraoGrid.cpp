@@ -7,6 +7,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
 #include "frame/widgets/DbNavigator.h"
+#include "frame/widgets/FlowToolBar.h"
 #include "frame/widgets/FormActions.h"
 #include "frame/widgets/GridRoutines.h"
 #include "frame/widgets/PageControl.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -110,8 +110,7 @@ void TfrmPadraoGrid::buildMenus()
 
 void TfrmPadraoGrid::buildToolBar()
 {
-    tlbPadrao = new QToolBar(this);
-    tlbPadrao->setObjectName(u"tlbPadrao"_s);
+    tlbPadrao = new FlowToolBar(u"tlbPadrao"_s, this);
     tlbPadrao->setIconSize(QSize(20, 20));
     for (const StandardAction &a : kStandardActions) {
         QAction *item = this->*a.item;
@@ -123,11 +122,11 @@ void TfrmPadraoGrid::buildToolBar()
         this->*a.button = button;
         tlbPadrao->addWidget(button);
     }
-    auto *spacer = new QWidget(tlbPadrao);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    tlbPadrao->addWidget(spacer);
-    tlbPadrao->addWidget(makeCodeLabel());
-    mainLayout->addWidget(tlbPadrao);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 4, 0);
+    row->addWidget(tlbPadrao, 1);
+    row->addWidget(makeCodeLabel(), 0, Qt::AlignRight | Qt::AlignVCenter);
+    mainLayout->addLayout(row);
     mnuImprimir->setEnabled(false);
 }
 

@@ -12,7 +12,6 @@ class QAction;
 class QHBoxLayout;
 class QMenu;
 class QMenuBar;
-class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -21,6 +20,7 @@ namespace frame {
 class DataSource;
 class DbGrid;
 class DbNavigator;
+class FlowToolBar;
 class PageControl;
 class RecordSet;
 
@@ -54,8 +54,8 @@ public:
     QAction *mnuFechar = nullptr;
     QAction *mnuAjuda = nullptr;
 
-    // Toolbar.
-    QToolBar *tlbPadrao = nullptr;
+    // Toolbar; it wraps onto more rows rather than hide a button.
+    FlowToolBar *tlbPadrao = nullptr;
     QToolButton *sbtIncluir = nullptr;
     QToolButton *sbtAlterar = nullptr;
     QToolButton *sbtExcluir = nullptr;
@@ -116,7 +116,7 @@ private:
     void buildBody();
     void wireStandardActions();
 
-    QAction *m_screenButtonsEnd = nullptr;  // separator before "Fechar"
+    QWidget *m_screenButtonsEnd = nullptr;  // separator before "Fechar"
 };
 
 }  // namespace frame

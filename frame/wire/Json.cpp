@@ -24,6 +24,12 @@ DataPacket packetFromJson(QByteArrayView json)
     return reader.readPacket(parseJson(json));
 }
 
+TablePtr tableFromJson(QByteArrayView json)
+{
+    JsonReader reader;
+    return reader.readTable(parseJson(json));
+}
+
 QByteArray packetToJson(const DataPacket &packet)
 {
     JsonWriter writer;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/wire/PacketTable.h"
 #include "frame/wire/Value.h"
 
 #include <QByteArray>
@@ -22,6 +23,7 @@ Value fromJson(QByteArrayView json);  // throws JsonError
 
 // Fast path for the largest payloads: a bare PACKET object (not wrapped in "$packet").
 DataPacket packetFromJson(QByteArrayView json);  // throws JsonError
+TablePtr tableFromJson(QByteArrayView json);     // the same by column, as record sets keep it
 QByteArray packetToJson(const DataPacket &packet);
 
 }  // namespace frame

@@ -23,22 +23,6 @@ QString cellPlace(qsizetype rowNo, const FieldDef &field)
     return u"A linha %1 do pacote, no campo \"%2\","_s.arg(rowNo + 1).arg(field.name);
 }
 
-dom::object objectOrThrow(dom::element element, const QString &what)
-{
-    dom::object object;
-    if (element.get(object) != simdjson::SUCCESS)
-        throwJsonError(u"%1 deve ser um objeto JSON."_s.arg(what));
-    return object;
-}
-
-dom::array arrayMember(dom::object object, std::string_view key, const QString &what)
-{
-    dom::array array;
-    if (object.at_key(key).get(array) != simdjson::SUCCESS)
-        throwJsonError(u"%1 não tem a lista \"%2\"."_s.arg(what, textOfUtf8(key)));
-    return array;
-}
-
 dom::element changeRow(dom::object change, std::string_view key, qsizetype n)
 {
     dom::element row;
@@ -48,6 +32,22 @@ dom::element changeRow(dom::object change, std::string_view key, qsizetype n)
 }
 
 }  // namespace
+
+dom::object JsonReader::objectOrThrow(dom::element element, const QString &what)
+{
+    dom::object object;
+    if (element.get(object) != simdjson::SUCCESS)
+        throwJsonError(u"%1 deve ser um objeto JSON."_s.arg(what));
+    return object;
+}
+
+dom::array JsonReader::arrayMember(dom::object object, std::string_view key, const QString &what)
+{
+    dom::array array;
+    if (object.at_key(key).get(array) != simdjson::SUCCESS)
+        throwJsonError(u"%1 não tem a lista \"%2\"."_s.arg(what, textOfUtf8(key)));
+    return array;
+}
 
 FieldDef JsonReader::readField(dom::element element)
 {
@@ -85,16 +85,32 @@ QList<FieldDef> JsonReader::readFields(dom::object object)
     return fields;
 }
 
+void JsonReader::checkCharacterCount(std::string_view utf8Text, const FieldDef &field,
+                                     qsizetype rowNo)
+{
+    const qsizetype length = codePointCount(utf8Text);
+    if (length > field.size)
+        throwJsonError(u"%1 tem %2 caracteres; o máximo é %3."_s.arg(cellPlace(rowNo, field))
+                           .arg(length)
+                           .arg(field.size));
+}
+
+void JsonReader::throwBadDate(std::string_view utf8Text, const FieldDef &field, qsizetype rowNo)
+{
+    throwJsonError(
+        u"%1 tem a data inválida \"%2\"."_s.arg(cellPlace(rowNo, field), textOfUtf8(utf8Text)));
+}
+
+void JsonReader::throwWrongType(const FieldDef &field, qsizetype rowNo)
+{
+    throwJsonError(u"%1 deveria ter um valor do tipo %2."_s.arg(cellPlace(rowNo, field),
+                                                                fieldTypeName(field.type)));
+}
+
 QVariant JsonReader::readStringCell(std::string_view utf8Text, const FieldDef &field,
                                     qsizetype rowNo)
 {
-    if (field.size > 0 && utf8Text.size() > size_t(field.size)) {
-        const qsizetype length = codePointCount(utf8Text);
-        if (length > field.size)
-            throwJsonError(u"%1 tem %2 caracteres; o máximo é %3."_s.arg(cellPlace(rowNo, field))
-                               .arg(length)
-                               .arg(field.size));
-    }
+    checkTextSize(utf8Text, field, rowNo);
     return QVariant(text(utf8Text));
 }
 
@@ -105,8 +121,7 @@ QVariant JsonReader::readDateCell(std::string_view utf8Text, const FieldDef &fie
         const auto when = parseIsoDate(utf8Text);
         if (!when) {
             m_dates.erase(it);
-            throwJsonError(u"%1 tem a data inválida \"%2\"."_s.arg(cellPlace(rowNo, field),
-                                                                   textOfUtf8(utf8Text)));
+            throwBadDate(utf8Text, field, rowNo);
         }
         it->second = QVariant(*when);
     }
@@ -136,11 +151,11 @@ QVariant JsonReader::readCell(dom::element element, const FieldDef &field, qsize
                 return QVariant(double(uint64_t(element)));
             break;
     }
-    throwJsonError(u"%1 deveria ter um valor do tipo %2."_s.arg(cellPlace(rowNo, field),
-                                                                fieldTypeName(field.type)));
+    throwWrongType(field, rowNo);
 }
 
-Row JsonReader::readRow(dom::element element, const QList<FieldDef> &fields, qsizetype rowNo)
+dom::array JsonReader::rowCells(dom::element element, const QList<FieldDef> &fields,
+                                qsizetype rowNo)
 {
     dom::array cells;
     if (element.get(cells) != simdjson::SUCCESS)
@@ -150,6 +165,12 @@ Row JsonReader::readRow(dom::element element, const QList<FieldDef> &fields, qsi
             u"A linha %1 do pacote tem %2 valores, mas o pacote tem %3 campos."_s.arg(rowNo + 1)
                 .arg(cells.size())
                 .arg(fields.size()));
+    return cells;
+}
+
+Row JsonReader::readRow(dom::element element, const QList<FieldDef> &fields, qsizetype rowNo)
+{
+    const dom::array cells = rowCells(element, fields, rowNo);
     Row row(fields.size());
     QVariant *out = row.data();
     qsizetype column = 0;
@@ -162,14 +183,7 @@ Row JsonReader::readRow(dom::element element, const QList<FieldDef> &fields, qsi
 
 DataPacket JsonReader::readPacket(dom::element element)
 {
-    const dom::object object = objectOrThrow(element, u"O pacote de dados"_s);
-    DataPacket packet;
-    packet.fields = readFields(object);
-    const dom::array rows = arrayMember(object, "rows", u"O pacote de dados"_s);
-    packet.rows.reserve(qsizetype(rows.size()));
-    for (dom::element row : rows)
-        packet.rows.append(readRow(row, packet.fields, packet.rows.size()));
-    return packet;
+    return readTable(element)->toPacket();
 }
 
 DeltaPacket JsonReader::readDelta(dom::element element)

@@ -2,6 +2,7 @@
 
 #include "frame/wire/IsoDate.h"
 #include "frame/wire/Json.h"
+#include "frame/wire/TextCodes.h"
 
 #include <cstring>
 
@@ -15,22 +16,6 @@ namespace {
 // Longer texts are rarely repeated; hashing them would cost more than it saves.
 constexpr size_t InternLimit = 64;
 constexpr size_t TextSlots = 4096;  // a power of two
-
-// Mixes the length and the first and last eight bytes: constant time whatever the length,
-// and codes of one field differ in those places.
-size_t textHash(std::string_view text)
-{
-    quint64 head = 0, tail = 0;
-    const size_t n = text.size();
-    if (n >= 8) {
-        std::memcpy(&head, text.data(), 8);
-        std::memcpy(&tail, text.data() + n - 8, 8);
-    } else if (n > 0) {
-        std::memcpy(&head, text.data(), n);
-    }
-    const quint64 h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
-    return size_t(h ^ (h >> 31));
-}
 
 }  // namespace
 
@@ -89,7 +74,7 @@ const QString &JsonReader::text(std::string_view utf8Text)
     }
     if (m_texts.empty())
         m_texts.resize(TextSlots);
-    TextSlot &slot = m_texts[textHash(utf8Text) & (TextSlots - 1)];
+    TextSlot &slot = m_texts[bytesHash(utf8Text) & (TextSlots - 1)];
     if (!slot.used || slot.key != utf8Text) {
         slot.key = utf8Text;
         slot.text = textOfUtf8(utf8Text);
@@ -137,7 +122,7 @@ Value JsonReader::readObject(dom::object object)
     if (key == "$date")
         return readTaggedDate(inner);
     if (key == "$packet")
-        return Value::fromPacket(readPacket(inner));
+        return Value::fromTable(readTable(inner));
     if (key == "$delta")
         return Value::fromDelta(readDelta(inner));
     throwJsonError(u"Marcador de valor desconhecido \"%1\"."_s.arg(textOfUtf8(key)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/wire/PacketTable.h"
 #include "frame/wire/Value.h"
 
 #include <simdjson.h>
@@ -18,9 +19,26 @@ class JsonReader
 public:
     Value readValue(simdjson::dom::element element);
     DataPacket readPacket(simdjson::dom::element element);
+    TablePtr readTable(simdjson::dom::element element);  // straight into columns
     DeltaPacket readDelta(simdjson::dom::element element);
 
+    // Checks the row and the column readers share; each throws JsonError with the place.
+    static simdjson::dom::array rowCells(simdjson::dom::element element,
+                                         const QList<FieldDef> &fields, qsizetype rowNo);
+    static void checkTextSize(std::string_view text, const FieldDef &field, qsizetype rowNo)
+    {
+        if (field.size > 0 && text.size() > size_t(field.size))  // bytes: maybe too long
+            checkCharacterCount(text, field, rowNo);
+    }
+    static void checkCharacterCount(std::string_view text, const FieldDef &field, qsizetype rowNo);
+    [[noreturn]] static void throwBadDate(std::string_view text, const FieldDef &field,
+                                          qsizetype rowNo);
+    [[noreturn]] static void throwWrongType(const FieldDef &field, qsizetype rowNo);
+
 private:
+    static simdjson::dom::object objectOrThrow(simdjson::dom::element element, const QString &what);
+    static simdjson::dom::array arrayMember(simdjson::dom::object object, std::string_view key,
+                                            const QString &what);
     Value readObject(simdjson::dom::object object);
     Value readTaggedDate(simdjson::dom::element element);
     Value readTaggedInt(simdjson::dom::element element);

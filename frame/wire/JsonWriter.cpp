@@ -155,6 +155,9 @@ void JsonWriter::writeValue(const Value &value)
         case Value::Kind::Array:
             writeArray(value.toArray());
             break;
+        case Value::Kind::Encoded:
+            m_out.append(value.encoded());
+            break;
     }
 }
 

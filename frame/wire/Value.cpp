@@ -2,8 +2,44 @@
 
 #include "frame/wire/IsoDate.h"
 #include "frame/wire/NumberText.h"
+#include "frame/wire/PacketTable.h"
+
+#include <mutex>
 
 namespace frame {
+
+// A packet as rows, as columns, or both. Readers fill columns, servers build rows; the
+// other form is made on first use and kept, safely for values shared between threads.
+class PacketForms
+{
+public:
+    explicit PacketForms(DataPacket packet)
+        : m_rows(std::make_shared<const DataPacket>(std::move(packet)))
+    {}
+    explicit PacketForms(TablePtr table) : m_table(std::move(table)) {}
+
+    const DataPacket &rows() const
+    {
+        std::call_once(m_rowsMade, [this] {
+            if (!m_rows)
+                m_rows = std::make_shared<const DataPacket>(m_table->toPacket());
+        });
+        return *m_rows;
+    }
+    TablePtr table() const
+    {
+        std::call_once(m_tableMade, [this] {
+            if (!m_table)
+                m_table = PacketTable::fromPacket(*m_rows);
+        });
+        return m_table;
+    }
+
+private:
+    mutable std::once_flag m_rowsMade, m_tableMade;
+    mutable std::shared_ptr<const DataPacket> m_rows;
+    mutable TablePtr m_table;
+};
 
 namespace {
 
@@ -22,6 +58,12 @@ const DeltaPacket &emptyDelta()
 const QList<Value> &emptyArray()
 {
     static const QList<Value> empty;
+    return empty;
+}
+
+const QByteArray &emptyJson()
+{
+    static const QByteArray empty;
     return empty;
 }
 
@@ -51,7 +93,14 @@ Value Value::fromDateTime(const QDateTime &when)
 Value Value::fromPacket(DataPacket packet)
 {
     Value v;
-    v.m_data = std::make_shared<const DataPacket>(std::move(packet));
+    v.m_data = std::make_shared<const PacketForms>(std::move(packet));
+    return v;
+}
+
+Value Value::fromTable(std::shared_ptr<const PacketTable> table)
+{
+    Value v;
+    v.m_data = std::make_shared<const PacketForms>(std::move(table));
     return v;
 }
 
@@ -66,6 +115,13 @@ Value Value::fromArray(QList<Value> items)
 {
     Value v;
     v.m_data = std::move(items);
+    return v;
+}
+
+Value Value::fromEncoded(QByteArray json)
+{
+    Value v;
+    v.m_data = std::move(json);
     return v;
 }
 
@@ -111,8 +167,15 @@ QDateTime Value::toDateTime() const
 const DataPacket &Value::toPacket() const
 {
     if (kind() == Kind::Packet)
-        return *std::get<std::shared_ptr<const DataPacket>>(m_data);
+        return std::get<std::shared_ptr<const PacketForms>>(m_data)->rows();
     return emptyPacket();
+}
+
+std::shared_ptr<const PacketTable> Value::toTable() const
+{
+    if (kind() == Kind::Packet)
+        return std::get<std::shared_ptr<const PacketForms>>(m_data)->table();
+    return nullptr;
 }
 
 const DeltaPacket &Value::toDelta() const
@@ -127,6 +190,13 @@ const QList<Value> &Value::toArray() const
     if (kind() == Kind::Array)
         return std::get<QList<Value>>(m_data);
     return emptyArray();
+}
+
+const QByteArray &Value::encoded() const
+{
+    if (kind() == Kind::Encoded)
+        return std::get<QByteArray>(m_data);
+    return emptyJson();
 }
 
 bool operator==(const Value &a, const Value &b)
@@ -150,6 +220,8 @@ bool operator==(const Value &a, const Value &b)
             return a.toDelta() == b.toDelta();
         case Value::Kind::Array:
             return a.toArray() == b.toArray();
+        case Value::Kind::Encoded:
+            return a.encoded() == b.encoded();
     }
     return false;
 }

@@ -1,6 +1,6 @@
 #include "server/database/Transaction.h"
 
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,6 +1,6 @@
 #include "server/database/WorkerConnections.h"
 
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 
 #include <QHash>
 

@@ -32,7 +32,7 @@ void writeAudit(MethodContext &ctx, const QString &table, const QJsonObject &key
     // The key and user columns are bounded; a longer text is cut rather than failing the save.
     exec(ctx.db, sql,
          {civilText(QDateTime::currentDateTime()), table, jsonText(key, 200),
-          QString(QLatin1Char(op)), jsonText(oldRow), jsonText(newRow), ctx.caller.left(60)});
+          QString(QLatin1Char(op)), jsonText(oldRow), jsonText(newRow), ctx.user.left(60)});
 }
 
 }  // namespace server

@@ -1,6 +1,6 @@
 #include "server/delta/DeltaLayout.h"
 
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -3,7 +3,7 @@
 #include "server/database/Sql.h"
 #include "server/delta/AuditLog.h"
 #include "server/delta/DeltaLayout.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QStringList>

@@ -1,46 +1,27 @@
 #include "server/methods/FiscalCodeTables.h"
 
-#include "server/methods/MethodsPacket.h"
+#include "server/lists/ListCache.h"
+#include "server/rpc/MethodContext.h"
 
 namespace server {
 
 namespace {
 
-struct CodeTable
-{
-    const char *sql;
-    QList<frame::FieldDef> fields;
-};
-
-const QList<CodeTable> &codeTables()
-{
-    static const QList<CodeTable> tables{
-        {"SELECT CDENQLEGALIPI, DSGRUPOCST, DSENQLEGALIPI FROM ENQLEGALIPI "
-         "ORDER BY CDENQLEGALIPI",
-         {textField("CDENQLEGALIPI", 3), textField("DSGRUPOCST", 10),
-          textField("DSENQLEGALIPI", 500)}},
-        {"SELECT CDCEST, DSCEST, CDNCMSHUTIL, CDITEM, CDSEGMENTO, DSSEGMENTO FROM CEST "
-         "ORDER BY CDCEST",
-         {textField("CDCEST", 9), textField("DSCEST", 1000), textField("CDNCMSHUTIL", 255),
-          textField("CDITEM", 5), textField("CDSEGMENTO", 2), textField("DSSEGMENTO", 255)}},
-        {"SELECT SGESTADO, CDAJUSTE, DSAJUSTE, DTINIVALID, DTFIMVALID, IDTPAJUSTE, "
-         "NRSEQCODAJUSTE FROM BENEFFISCAL ORDER BY SGESTADO, CDAJUSTE, NRSEQCODAJUSTE",
-         {textField("SGESTADO", 2), textField("CDAJUSTE", 15), textField("DSAJUSTE", 400),
-          dateField("DTINIVALID"), dateField("DTFIMVALID"), textField("IDTPAJUSTE", 1),
-          numberField("NRSEQCODAJUSTE")}},
-        {"SELECT CDCLASSTRIB, DSCLASSTRIB FROM CLASSTRIB ORDER BY CDCLASSTRIB",
-         {textField("CDCLASSTRIB", 6), textField("DSCLASSTRIB", 255)}}};
-    return tables;
-}
+constexpr ConstantList kCodeTables[] = {ConstantList::LegalFrameworkIpi, ConstantList::Cest,
+                                        ConstantList::FiscalBenefit,
+                                        ConstantList::TaxClassification};
 
 }  // namespace
 
-frame::ValueList fiscalCodeTables(MethodContext &ctx)
+void appendFiscalCodeTables(MethodContext &ctx, const std::optional<QString> &held,
+                            frame::ValueList &answer)
 {
-    frame::ValueList packets;
-    for (const CodeTable &t : codeTables())
-        packets.append(packetOf(ctx, QLatin1String(t.sql), {}, t.fields));
-    return packets;
+    const std::shared_ptr<const ListSnapshot> lists = ctx.lists->current(ctx);
+    const bool unchanged = held && !held->isEmpty() && *held == lists->version;
+    for (ConstantList id : kCodeTables)
+        answer.append(unchanged ? frame::Value() : lists->list(id));
+    if (held)
+        answer.append(frame::Value(lists->version));
 }
 
 }  // namespace server

@@ -29,18 +29,19 @@ frame::Value getParametros(MethodContext &ctx)
     return frame::Value::fromPacket(std::move(packet));
 }
 
+// The codes only: the screens check typed CFOPs against them and show their descriptions
+// from the reads of the CFOP records.
 frame::Value getCFOPPadrao(MethodContext &ctx)
 {
     const QString code = ctx.text(0);
-    QString sql = QStringLiteral("SELECT CDCFOPPADRAO, DSCFOPPADRAO FROM CFOPPADRAO");
+    QString sql = QStringLiteral("SELECT CDCFOPPADRAO FROM CFOPPADRAO");
     QVariantList binds;
     if (!isAll(code)) {
         sql += QStringLiteral(" WHERE CDCFOPPADRAO = ?");
         binds.append(code);
     }
     sql += QStringLiteral(" ORDER BY CDCFOPPADRAO");
-    return packetOf(ctx, sql, binds,
-                    {textField("CDCFOPPADRAO", 10), textField("DSCFOPPADRAO", 250)});
+    return packetOf(ctx, sql, binds, {textField("CDCFOPPADRAO", 10)});
 }
 
 // "T": every CST parameter; a tax code (the tax's NF-e code, or its own code when it has

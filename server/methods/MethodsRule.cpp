@@ -4,9 +4,9 @@
 #include "db/Keys.h"
 #include "server/database/Sql.h"
 #include "server/delta/DeltaResolver.h"
+#include "server/errors/Errors.h"
 #include "server/methods/MethodsPacket.h"
 #include "server/methods/MethodsRegistry.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 

@@ -1,9 +1,9 @@
 #include "server/database/Sql.h"
 #include "server/delta/DeltaResolver.h"
 #include "server/delta/DeltaRow.h"
+#include "server/errors/Errors.h"
 #include "server/methods/MethodsRule.h"
 #include "server/methods/RuleStatus.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rulecheck/RuleCheck.h"
 

@@ -1,8 +1,8 @@
 #include "server/database/Sql.h"
+#include "server/errors/Errors.h"
 #include "server/methods/FiscalCodeTables.h"
 #include "server/methods/MethodsRegistry.h"
 #include "server/methods/TaxDetailLevels.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 
@@ -24,15 +24,20 @@ frame::Value failure(const QString &message)
     return frame::Value::fromArray({frame::Value(QStringLiteral("N")), frame::Value(message)});
 }
 
-// rule; tax; "T" or a scope key; origin. Its failures travel inside the result, as
-// ["N", text]. A tax row still being inserted has no rule or tax code yet: it gets empty
-// levels, so the screen can go on with the insert.
+// rule; tax; "T" or a scope key; origin; optionally the version of the code tables the
+// caller holds. Answers ["S", default level, NCM level, product level, the four code
+// tables] and, when the version came, the current version as element 8, with the four
+// tables null when the caller's are current (FiscalCodeTables.h). Its failures travel
+// inside the result, as ["N", text]. A tax row still being inserted has no rule or tax code
+// yet: it gets empty levels, so the screen can go on with the insert.
 frame::Value getImpostoGeral(MethodContext &ctx)
 {
     const QString rule = ctx.text(0);
     const QString tax = ctx.text(1);
     const QString scope = ctx.text(2);
     const QString origin = ctx.text(3);
+    const std::optional<QString> heldTables =
+        ctx.has(4) ? std::optional<QString>(ctx.text(4)) : std::nullopt;
     try {
         if (!rule.isEmpty() &&
             !exists(ctx, QStringLiteral("SELECT 1 FROM REGRAFISCAL WHERE CDREGRAFISC = ?"), rule))
@@ -43,7 +48,7 @@ frame::Value getImpostoGeral(MethodContext &ctx)
         frame::ValueList answer{frame::Value(QStringLiteral("S"))};
         for (const TaxDetailLevel *level : taxDetailLevels())
             answer.append(taxDetailPacket(ctx, *level, rule, tax, scope, origin));
-        answer.append(fiscalCodeTables(ctx));
+        appendFiscalCodeTables(ctx, heldTables, answer);
         return frame::Value::fromArray(std::move(answer));
     } catch (const MethodError &e) {
         return failure(e.message());

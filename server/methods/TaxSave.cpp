@@ -3,10 +3,10 @@
 #include "server/database/Sql.h"
 #include "server/delta/DeltaResolver.h"
 #include "server/delta/DeltaRow.h"
+#include "server/errors/Errors.h"
 #include "server/methods/MethodsTaxes.h"
 #include "server/methods/RuleStatus.h"
 #include "server/methods/TaxDetailLevels.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "server/rpc/ArgCheck.h"
 
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodTable.h"
 
 namespace server {
@@ -48,20 +48,34 @@ QString receivedName(const frame::Value &v)
             return QStringLiteral("pacote de alterações (delta)");
         case Kind::Array:
             return QStringLiteral("lista de valores");
+        case Kind::Encoded:  // never read from a request; named for completeness
+            return QStringLiteral("valor já codificado");
     }
     return {};
+}
+
+void checkCount(const MethodSpec &method, const frame::ValueList &args)
+{
+    if (args.size() >= method.required() && args.size() <= method.args.size())
+        return;
+    if (method.optional == 0) {
+        throw ParamsError(QStringLiteral("O método %1 espera %2 argumento(s), mas recebeu %3.")
+                              .arg(method.name)
+                              .arg(method.args.size())
+                              .arg(args.size()));
+    }
+    throw ParamsError(QStringLiteral("O método %1 espera de %2 a %3 argumentos, mas recebeu %4.")
+                          .arg(method.name)
+                          .arg(method.required())
+                          .arg(method.args.size())
+                          .arg(args.size()));
 }
 
 }  // namespace
 
 void checkArgs(const MethodSpec &method, const frame::ValueList &args)
 {
-    if (args.size() != method.args.size()) {
-        throw ParamsError(QStringLiteral("O método %1 espera %2 argumento(s), mas recebeu %3.")
-                              .arg(method.name)
-                              .arg(method.args.size())
-                              .arg(args.size()));
-    }
+    checkCount(method, args);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (!accepts(method.args.at(i), args.at(i))) {
             throw ParamsError(

@@ -8,16 +8,21 @@
 
 namespace server {
 
+class ListCache;
+
 // What a method gets. The database is the calling worker's connection, already inside the
 // request's transaction: a method never begins, commits or rolls back. The arguments have
-// been checked against the method table, so the accessors below never see a wrong kind.
+// been checked against the method table, so the accessors below never see a wrong kind;
+// an optional trailing argument is read only after has() said it came.
 struct MethodContext
 {
     QSqlDatabase db;
-    QString caller;  // the name the access token stands for; written to the audit log
+    QString user;  // whose request this is, from its access token; written to the audit log
     QString method;
     frame::ValueList args;
+    ListCache *lists = nullptr;  // the server's constant lists (server/lists/ListCache.h)
 
+    bool has(qsizetype i) const { return i < args.size(); }  // an optional argument came
     QString text(qsizetype i) const { return args.at(i).toString(); }
     double number(qsizetype i) const { return args.at(i).toDouble(); }
     qint32 int32(qsizetype i) const { return args.at(i).toInt32(); }

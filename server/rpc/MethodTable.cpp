@@ -16,6 +16,7 @@ struct Entry
     const char *name;
     std::initializer_list<ArgKind> args;
     bool writes = false;
+    int optional = 0;  // trailing args a caller may leave out
 };
 
 constexpr bool W = true;
@@ -26,7 +27,9 @@ const Entry kCatalogue[] = {
     {"getParametros", {}},
     {"GetRegra", {S, S}},
     {"getImpostos", {S, S, S, S}},
-    {"getImpostoGeral", {S, S, S, S}},
+    // rule, tax, scope, origin; optional: the version of the code tables the caller holds
+    // (see MethodsTaxDetail.cpp)
+    {.name = "getImpostoGeral", .args = {S, S, S, S, S}, .optional = 1},
     {"getImpostoPadrao", {S, S, S}},
     {"getImpostoProduto", {S, S, S, S}},
     {"getImpostoNCM", {S, S, S, S}},
@@ -100,7 +103,7 @@ MethodTable::MethodTable()
     m_methods.reserve(std::size(kCatalogue));
     for (const Entry &e : kCatalogue)
         m_methods.push_back(
-            {QString::fromLatin1(e.name), QList<ArgKind>(e.args), nullptr, e.writes});
+            {QString::fromLatin1(e.name), QList<ArgKind>(e.args), nullptr, e.writes, e.optional});
 }
 
 const MethodSpec *MethodTable::find(QAnyStringView name) const

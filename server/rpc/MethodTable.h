@@ -31,6 +31,11 @@ struct MethodSpec
     QList<ArgKind> args;
     MethodFn impl = nullptr;  // null: answers "not available" (-32601)
     bool writes = false;      // saves, generators and bulk operations
+    // How many of the last args a caller may leave out; a method reads an optional one
+    // only when MethodContext::has() says it came.
+    qsizetype optional = 0;
+
+    qsizetype required() const { return args.size() - optional; }
 };
 
 // The one list of the remote object's methods and their argument kinds. It is built with

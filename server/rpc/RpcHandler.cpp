@@ -4,8 +4,9 @@
 #include "frame/wire/Rpc.h"
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
+#include "server/errors/Errors.h"
+#include "server/lists/ListCache.h"
 #include "server/rpc/ArgCheck.h"
-#include "server/rpc/Errors.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 #include "server/rpc/ReplySink.h"
@@ -44,18 +45,30 @@ std::optional<Transaction> begin(WorkerConnections &connections, QSqlDatabase &d
 }  // namespace
 
 RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections)
-    : m_table(table), m_connections(connections)
+    : m_table(table), m_connections(connections), m_lists(std::make_unique<ListCache>())
 {}
 
-RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user, ReplySink &sink) const
+RpcHandler::~RpcHandler() = default;
+
+QString RpcHandler::accessDeniedText()
 {
-    RpcOutcome outcome = handle(body, user);
-    sink.write(outcome.body);
-    outcome.body = QByteArray();
+    return u"Acesso negado: o token de acesso ao servidor está ausente, não confere ou foi "
+           u"revogado."_s;
+}
+
+RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user, ReplySink &sink,
+                              const AccessCheck &stillAllowed) const
+{
+    RpcOutcome outcome = handle(body, user, stillAllowed);
+    if (outcome.status == 200) {
+        sink.write(outcome.body);
+        outcome.body = QByteArray();
+    }
     return outcome;
 }
 
-RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user) const
+RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user,
+                              const AccessCheck &stillAllowed) const
 {
     frame::rpc::Request request;
     try {
@@ -73,19 +86,24 @@ RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user) const
         outcome = failed(id, frame::rpc::MethodNotFound,
                          u"Método %1 não disponível neste servidor."_s.arg(method->name));
     } else {
-        outcome = run(*method, id, std::move(request.params), user);
+        outcome = run(*method, id, std::move(request.params), user, stillAllowed);
     }
     outcome.method = request.method;
     return outcome;
 }
 
 RpcOutcome RpcHandler::run(const MethodSpec &method, const QByteArray &id, frame::ValueList params,
-                           const QString &user) const
+                           const QString &user, const AccessCheck &stillAllowed) const
 {
     try {
         checkArgs(method, params);
-        MethodContext ctx{{}, user, method.name, std::move(params)};
+        MethodContext ctx{{}, user, method.name, std::move(params), m_lists.get()};
         std::optional<Transaction> tx = begin(m_connections, ctx.db, method.writes);
+        if (stillAllowed && !stillAllowed(ctx.db)) {
+            RpcOutcome denied = failed(id, kAccessDenied, accessDeniedText(), u"token revogado"_s);
+            denied.status = 401;
+            return denied;
+        }
         const frame::Value result = method.impl(ctx);
         tx->commit();
         return {frame::rpc::writeResult(id, result), {}, 0, {}};

@@ -1,7 +1,6 @@
 #include "server/rulecheck/RuleCheck.h"
 
-#include "server/methods/MethodsPacket.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rulecheck/RuleCheckSteps.h"
 
 #include <algorithm>
@@ -25,10 +24,16 @@ QList<RuleProblem> checkRule(const QSqlDatabase &db, const QString &rule)
 
 const QList<frame::FieldDef> &ruleProblemFields()
 {
+    using frame::FieldType;
     static const QList<frame::FieldDef> fields{
-        textField("CDIMPOSTO", 2),   textField("CDIMPOSTONFE", 2), textField("CDSITUTRIB", 3),
-        textField("CDFISCAL", 1),    numberField("VRALIQUOTA"),    textField("CDFISCOPER", 10),
-        textField("IDCADPADRAO", 1), numberField("IDERRO")};
+        {QStringLiteral("CDIMPOSTO"), FieldType::String, 2},
+        {QStringLiteral("CDIMPOSTONFE"), FieldType::String, 2},
+        {QStringLiteral("CDSITUTRIB"), FieldType::String, 3},
+        {QStringLiteral("CDFISCAL"), FieldType::String, 1},
+        {QStringLiteral("VRALIQUOTA"), FieldType::Double, 0},
+        {QStringLiteral("CDFISCOPER"), FieldType::String, 10},
+        {QStringLiteral("IDCADPADRAO"), FieldType::String, 1},
+        {QStringLiteral("IDERRO"), FieldType::Double, 0}};
     return fields;
 }
 

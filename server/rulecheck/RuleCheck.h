@@ -13,14 +13,15 @@ namespace server {
 // detail level it concerns (empty where the problem is the rule's as a whole).
 struct RuleProblem
 {
+    // Every member has an initialiser, so a designated initialiser may leave any out.
     int code = 0;
-    QString tax;
-    QString nfe;
-    QString cst;
-    QString fiscal;
-    QVariant rate;  // null when the detail has none or the problem is not a detail's
-    QString cfop;
-    QString level;  // "S" default, "X" NCM, "N" product; empty for the rule's own problems
+    QString tax{};
+    QString nfe{};
+    QString cst{};
+    QString fiscal{};
+    QVariant rate{};  // null when the detail has none or the problem is not a detail's
+    QString cfop{};
+    QString level{};  // "S" default, "X" NCM, "N" product; empty for the rule's own problems
 
     bool operator==(const RuleProblem &) const = default;
 };

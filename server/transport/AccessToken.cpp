@@ -1,10 +1,23 @@
 #include "server/transport/AccessToken.h"
 
+#include <QCryptographicHash>
+#include <QRandomGenerator>
+
+#include <array>
+
 namespace server {
 
-namespace {
+QByteArrayView bearerToken(QByteArrayView header)
+{
+    constexpr QByteArrayView scheme("bearer ");
+    if (header.size() < scheme.size())
+        return {};
+    if (header.first(scheme.size()).compare(scheme, Qt::CaseInsensitive) != 0)
+        return {};
+    return header.sliced(scheme.size()).trimmed();
+}
 
-bool sameBytes(QByteArrayView given, QByteArrayView expected)
+bool sameToken(QByteArrayView given, QByteArrayView expected)
 {
     // Runs over the expected length only; a length difference still counts as a mismatch.
     unsigned diff = given.size() == expected.size() ? 0u : 1u;
@@ -15,26 +28,25 @@ bool sameBytes(QByteArrayView given, QByteArrayView expected)
     return diff == 0;
 }
 
-}  // namespace
-
 bool bearerMatches(QByteArrayView header, QByteArrayView expected)
 {
-    constexpr QByteArrayView scheme("bearer ");
-    if (expected.isEmpty() || header.size() < scheme.size())
+    if (expected.isEmpty())
         return false;
-    if (header.first(scheme.size()).compare(scheme, Qt::CaseInsensitive) != 0)
-        return false;
-    return sameBytes(header.sliced(scheme.size()).trimmed(), expected);
+    const QByteArrayView token = bearerToken(header);
+    return !token.isEmpty() && sameToken(token, expected);
 }
 
-Authenticate singleTokenAuthentication(QByteArray token, QString user)
+QByteArray newAccessToken()
 {
-    return [token = std::move(token),
-            user = std::move(user)](QByteArrayView header) -> std::optional<QString> {
-        if (!token.isEmpty() && !bearerMatches(header, token))
-            return std::nullopt;
-        return user;
-    };
+    std::array<quint32, 8> words;
+    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    return QByteArray(reinterpret_cast<const char *>(words.data()), qsizetype(sizeof words))
+        .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+QByteArray tokenHash(QByteArrayView token)
+{
+    return QCryptographicHash::hash(token, QCryptographicHash::Sha256).toHex();
 }
 
 }  // namespace server

@@ -2,6 +2,10 @@
 
 #include "server/transport/HttpOptions.h"
 
+#include <QByteArrayView>
+#include <QSqlDatabase>
+
+#include <functional>
 #include <string_view>
 
 namespace server {
@@ -11,11 +15,16 @@ class RpcHandler;
 class WorkerConnections;
 class WorkerPool;
 
+// Run on the worker's connection inside the request's transaction, before the method:
+// false refuses the request with 401 (its token was revoked since authenticate accepted it).
+using StillAllowed = std::function<bool(QSqlDatabase &db, QByteArrayView authorization)>;
+
 // What every connection of one server shares; it outlives them all.
 struct FrontParts
 {
     const HttpOptions &options;
     const Authenticate &authenticate;
+    const StillAllowed &stillAllowed;  // empty: no second look
     std::string_view rpcPath;
     const RpcHandler &rpc;
     WorkerPool &workers;

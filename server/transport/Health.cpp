@@ -1,7 +1,7 @@
 #include "server/transport/Health.h"
 
 #include "server/database/WorkerConnections.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -15,11 +15,18 @@ namespace server {
 // optional refuses the request with 401.
 using Authenticate = std::function<std::optional<QString>(QByteArrayView authorizationHeader)>;
 
+// Every member has an initialiser, so a designated initialiser may leave any out.
 struct HttpOptions
 {
-    QByteArray token;  // empty: no token asked (loopback only; main() enforces that)
-    QString caller = QStringLiteral("fiscal-desktop");
-    Authenticate authenticate;  // unset: the single token above, speaking for caller
+    // The single start-up token and whose requests it carries. Without it and without
+    // stored tokens no token is asked (loopback only; main() enforces that).
+    QByteArray token{};
+    QString user = QStringLiteral("fiscal-desktop");
+    // How often at most an unknown token makes the server read the stored tokens again.
+    std::chrono::milliseconds tokenReload{1000};
+    // Unset: the access tokens above and in the database (AccessTokens), a stored token
+    // checked again inside its request's transaction.
+    Authenticate authenticate{};
 
     int workers = 16;   // requests run at the same time, each with its own database connection
     int ioThreads = 2;  // threads reading and writing sockets; they never wait on the database

@@ -2,7 +2,7 @@
 
 #include "server/database/WorkerConnections.h"
 #include "server/rpc/RpcHandler.h"
-#include "server/transport/AccessToken.h"
+#include "server/transport/AccessTokens.h"
 #include "server/transport/ConnectionRegistry.h"
 #include "server/transport/FrontParts.h"
 #include "server/transport/Listener.h"
@@ -26,9 +26,13 @@ struct HttpServer::Front
 {
     Front(const MethodTable &table, const DatabaseUrl &url, HttpOptions options)
         : options(std::move(options)),
-          authenticate(this->options.authenticate
-                           ? this->options.authenticate
-                           : singleTokenAuthentication(this->options.token, this->options.caller)),
+          tokens(url, AccessTokens::Options{this->options.token, this->options.user,
+                                            this->options.tokenReload}),
+          authenticate(this->options.authenticate ? this->options.authenticate
+                                                  : Authenticate([this](QByteArrayView header) {
+                                                        return tokens.userFor(header);
+                                                    })),
+          stillAllowed(this->options.authenticate ? StillAllowed{} : tokenStillValid()),
           connections(url),
           healthConnections(url),
           rpc(table, connections),
@@ -36,13 +40,31 @@ struct HttpServer::Front
           idleGuard(net::make_work_guard(io)),
           workers(this->options.workers, u"fiscal-worker"_s),
           health(1, u"fiscal-health"_s),
-          parts{this->options, authenticate, rpcPath,           rpc,
-                workers,       health,       healthConnections, registry},
+          parts{.options = this->options,
+                .authenticate = authenticate,
+                .stillAllowed = stillAllowed,
+                .rpcPath = rpcPath,
+                .rpc = rpc,
+                .workers = workers,
+                .health = health,
+                .healthConnections = healthConnections,
+                .registry = registry},
           listener(std::make_shared<Listener>(io, parts))
     {}
 
+    // A token the front accepted is looked up again in its request's transaction, so one
+    // revoked meanwhile by another process changes nothing.
+    StillAllowed tokenStillValid()
+    {
+        return [this](QSqlDatabase &db, QByteArrayView header) {
+            return tokens.stillValid(db, header);
+        };
+    }
+
     const HttpOptions options;
+    AccessTokens tokens;
     const Authenticate authenticate;
+    const StillAllowed stillAllowed;
     const std::string rpcPath = HttpServer::rpcPath().toStdString();
     WorkerConnections connections;
     WorkerConnections healthConnections;
@@ -60,7 +82,9 @@ struct HttpServer::Front
 
 HttpServer::HttpServer(const MethodTable &table, const DatabaseUrl &url, HttpOptions options)
     : d(std::make_unique<Front>(table, url, std::move(options)))
-{}
+{
+    d->tokens.loadAtStart();
+}
 
 HttpServer::~HttpServer()
 {
@@ -107,6 +131,11 @@ void HttpServer::stop()
 bool HttpServer::isRunning() const
 {
     return d->running && !d->stopping;
+}
+
+const AccessTokens &HttpServer::accessTokens() const
+{
+    return d->tokens;
 }
 
 }  // namespace server

@@ -9,12 +9,13 @@
 
 namespace server {
 
+class AccessTokens;
 class MethodTable;
 
 // The HTTP side: POST /rpc/Vtr80900.rdmParamFiscCent and GET /health. A few I/O threads
-// hold every connection (keep-alive, TCP_NODELAY, the limits of HttpOptions, the token
-// checked before the body) and hand each request to a pool of workers, each with its own
-// database connection. One line per request goes to stderr.
+// hold every connection (keep-alive, TCP_NODELAY, the limits of HttpOptions, the access
+// token checked before the body) and hand each request to a pool of workers, each with its
+// own database connection. One line per request goes to stderr.
 class HttpServer final
 {
 public:
@@ -32,6 +33,7 @@ public:
     bool isRunning() const;
 
     static QString rpcPath();
+    const AccessTokens &accessTokens() const;
 
 private:
     struct Front;

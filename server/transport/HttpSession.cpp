@@ -53,6 +53,16 @@ RequestHead headOf(const http::request_parser<http::string_body> &parser)
     return head;
 }
 
+// The front's second look at the request's token, inside its transaction.
+AccessCheck secondLook(const FrontParts &parts, const Admission &admission)
+{
+    if (!parts.stillAllowed)
+        return {};
+    return [&parts, &admission](QSqlDatabase &db) {
+        return parts.stillAllowed(db, admission.authorization);
+    };
+}
+
 bool expectsContinue(const http::request_parser<http::string_body> &parser)
 {
     return beast::iequals(parser.get()[http::field::expect], "100-continue");
@@ -225,13 +235,18 @@ void HttpSession::dispatch(Admission admission)
         return;
     }
     m_parts.workers.submit(
-        m_ticket, [reply = m_reply, body = std::move(body), user = std::move(admission.user),
-                   &rpc = m_parts.rpc]() mutable {
+        m_ticket, [reply = m_reply, body = std::move(body), admission = std::move(admission),
+                   &parts = m_parts]() mutable {
             const bool large = body.size() >= kLargeRequestBytes;
             RequestNote note;
             {
                 const RpcOutcome outcome =
-                    rpc.handle(QByteArrayView(body.data(), qsizetype(body.size())), user, *reply);
+                    parts.rpc.handle(QByteArrayView(body.data(), qsizetype(body.size())),
+                                     admission.user, *reply, secondLook(parts, admission));
+                if (outcome.status != 200) {  // refused inside the transaction; nothing written
+                    reply->setStatus(outcome.status);
+                    reply->write(outcome.body);
+                }
                 note = {outcome.method, outcome.code, outcome.logDetail};
                 body = std::string();
             }

@@ -6,7 +6,7 @@ namespace {
 
 Admission refused(Refusal refusal)
 {
-    return {Admission::Route::Refused, refusal, {}};
+    return {Admission::Route::Refused, refusal, {}, {}};
 }
 
 }  // namespace
@@ -15,13 +15,14 @@ Admission admit(const RequestHead &head, std::string_view rpcPath, const Authent
 {
     if (head.fieldCount > kMaxHeaderFields)
         return refused(Refusal::HeadersTooLarge);
-    Admission admission{Admission::Route::Health, {}, {}};
+    Admission admission{Admission::Route::Health, {}, {}, {}};
     if (head.method == "POST" && head.target == rpcPath) {
-        const std::optional<QString> user = authenticate(
-            QByteArrayView(head.authorization.data(), qsizetype(head.authorization.size())));
+        const QByteArrayView authorization(head.authorization.data(),
+                                           qsizetype(head.authorization.size()));
+        const std::optional<QString> user = authenticate(authorization);
         if (!user)
             return refused(Refusal::Unauthorized);
-        admission = {Admission::Route::Rpc, {}, *user};
+        admission = {Admission::Route::Rpc, {}, *user, authorization.toByteArray()};
     } else if (head.method != "GET" || head.target != "/health") {
         return refused(Refusal::NotFound);
     }

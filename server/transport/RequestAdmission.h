@@ -26,7 +26,8 @@ struct Admission
     enum class Route { Rpc, Health, Refused };
     Route route = Route::Refused;
     Refusal refusal = Refusal::NotFound;  // when refused
-    QString user;                         // for Rpc: who the request speaks for
+    QString user{};                       // for Rpc: who the request speaks for
+    QByteArray authorization{};           // for Rpc: the header, for the second look
 };
 
 inline constexpr uint64_t kMaxBodyBytes = uint64_t(64) * 1024 * 1024;

@@ -1,10 +1,10 @@
 #include "frame/core/Abort.h"
 #include "frame/core/NetConnection.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/core/ServerCall.h"
 #include "frame/core/Settings.h"
 #include "server/methods/Methods.h"
+#include "tests/support/ScriptedInteraction.h"
 #include "tests/support/ServerFixture.h"
 
 #include <gmock/gmock.h>
@@ -67,7 +67,7 @@ protected:
 
     std::unique_ptr<testsupport::TestDatabase> m_database;
     std::unique_ptr<testsupport::InProcessServer> m_server;
-    frame::ScriptedInteraction m_ui;
+    testsupport::ScriptedInteraction m_ui;
     frame::ScopedInteraction m_installed{m_ui};
     frame::NetConnection m_net;
 };

@@ -1,6 +1,6 @@
 #include "ScriptedMethods.h"
 
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QHash>

@@ -3,8 +3,8 @@
 
 #include "frame/core/Abort.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/core/ServerCall.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <gmock/gmock.h>
 
@@ -14,10 +14,10 @@ using frame::FieldType;
 using frame::RecordSet;
 using frame::SaveOutcome;
 using frame::SaveRequest;
-using frame::ScriptedInteraction;
 using frame::ServerCall;
 using frame::Value;
 using testing::ElementsAre;
+using testsupport::ScriptedInteraction;
 
 namespace {
 

@@ -153,3 +153,24 @@ TEST(JsonValue, NumbersWithoutJsonFormCannotBeWritten)
     EXPECT_THROW(frame::toJson(Value::fromDouble(std::nan(""))), frame::JsonError);
     EXPECT_THROW(frame::toJson(Value::fromArray({Value::fromDouble(INFINITY)})), frame::JsonError);
 }
+
+// A value written out once goes out again byte for byte, wherever it stands, and reads back
+// as the value it was made from.
+TEST(JsonValue, EncodedValueIsWrittenAsItsBytes)
+{
+    const Value packet = Value::fromPacket(smallPacket());
+    const Value encoded = Value::fromEncoded(frame::toJson(packet));
+    EXPECT_EQ(int(encoded.kind()), int(Value::Kind::Encoded));
+    EXPECT_EQ(encoded.encoded(), frame::toJson(packet));
+    EXPECT_TRUE(packet.encoded().isEmpty());
+
+    const QByteArray inArray = frame::toJson(Value::fromArray({Value(u"S"_s), encoded, Value()}));
+    EXPECT_EQ(inArray, frame::toJson(Value::fromArray({Value(u"S"_s), packet, Value()})));
+    const Value back = frame::fromJson(inArray);
+    ASSERT_EQ(back.toArray().size(), 3);
+    EXPECT_TRUE(back.toArray().at(1) == packet);
+
+    EXPECT_TRUE(encoded == Value::fromEncoded(frame::toJson(packet)));
+    EXPECT_FALSE(encoded == Value::fromEncoded(QByteArrayLiteral("null")));
+    EXPECT_FALSE(encoded == packet);  // kinds never mix, not even with the value it holds
+}

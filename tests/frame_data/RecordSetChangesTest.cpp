@@ -171,7 +171,8 @@ TEST_F(RecordSetTest, LocateByOneOrSeveralFields)
     EXPECT_THROW(set.locateValue(u"XX", 1.0), std::invalid_argument);
 }
 
-// Lookups keep per-field hashes between calls; every kind of row change must reach them.
+// Lookups read loaded rows by their stored codes and changed rows by their own cells;
+// every kind of row change must be seen by the next lookup.
 TEST_F(RecordSetTest, LookupsSeeRowsChangedSinceTheLastLookup)
 {
     ASSERT_TRUE(set.locateValue(u"NM", u"beta"_s));

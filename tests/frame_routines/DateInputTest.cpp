@@ -1,13 +1,14 @@
 #include "frame/core/Abort.h"
 #include "frame/core/DateInput.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QDate>
 
 #include <gtest/gtest.h>
 
 using namespace frame;
+using testsupport::ScriptedInteraction;
 
 namespace {
 

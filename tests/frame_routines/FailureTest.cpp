@@ -3,8 +3,8 @@
 #include "frame/core/Dispatch.h"
 #include "frame/core/Lookups.h"
 #include "frame/core/MensErro.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/wire/Rpc.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QObject>
 
@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 using namespace frame;
+using testsupport::ScriptedInteraction;
 using Kind = ScriptedInteraction::Kind;
 
 namespace {

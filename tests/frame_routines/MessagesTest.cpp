@@ -1,9 +1,10 @@
 #include "frame/core/Messages.h"
-#include "frame/core/ScriptedInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
 using namespace frame;
+using testsupport::ScriptedInteraction;
 
 namespace {
 

@@ -2,11 +2,12 @@
 #include "frame/core/Lookups.h"
 #include "frame/core/MsgCodes.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <gtest/gtest.h>
 
 using namespace frame;
+using testsupport::ScriptedInteraction;
 using Kind = ScriptedInteraction::Kind;
 
 namespace {

@@ -1,18 +1,19 @@
 #include "frame/core/DataSource.h"
 #include "frame/core/MsgCodes.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/widgets/DbGrid.h"
+#include "frame/widgets/FlowToolBar.h"
 #include "frame/widgets/PageControl.h"
 #include "frame/widgets/TfrmFiltroPadrao.h"
 #include "frame/widgets/TfrmPadraoGrid.h"
+#include "tests/support/GridModelContract.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -65,7 +66,8 @@ protected:
     }
     void click(const char *button) { named<QToolButton>(QString::fromLatin1(button))->click(); }
 
-    frame::ScriptedInteraction ui;
+    GridModelContract contract;
+    testsupport::ScriptedInteraction ui;
     frame::ScopedInteraction scope{ui};
     frame::RecordSet set{u"cdsTeste"_s};
     Screen *form = nullptr;

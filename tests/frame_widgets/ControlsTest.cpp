@@ -1,12 +1,12 @@
 #include "frame/core/Abort.h"
 #include "frame/core/DataSource.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/widgets/BtnPesquisa.h"
 #include "frame/widgets/DateEditPlus.h"
 #include "frame/widgets/DbText.h"
 #include "frame/widgets/MaskEdit.h"
 #include "frame/widgets/NumberEdit.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QTest>
 
@@ -51,7 +51,7 @@ TEST(MaskEditTest, TypedSlotsGiveTheStoredValue)
 
 TEST(DateEditPlusTest, CheckValidDateAbortsOnlyOnAWrongDate)
 {
-    frame::ScriptedInteraction ui;
+    testsupport::ScriptedInteraction ui;
     frame::ScopedInteraction scope(ui);
     const std::pair<QString, bool> cases[] = {
         {u"29022024"_s, true}, {u"31022024"_s, false}, {u"1302"_s, false}, {QString(), true}};
@@ -101,7 +101,7 @@ protected:
         source.setDataSet(&set);
     }
 
-    frame::ScriptedInteraction ui;
+    testsupport::ScriptedInteraction ui;
     frame::ScopedInteraction scope{ui};
     frame::RecordSet set{u"cdsImposto"_s};
     frame::DataSource source{u"dtsImposto"_s};
@@ -147,8 +147,8 @@ TEST_F(BoundControlsTest, LookupButtonRunsItsStepsAroundThePicker)
     ui.cancelPick();
     EXPECT_FALSE(button.pesquisar());
     EXPECT_EQ(steps, (QStringList{u"before"_s, u"02"_s, u"before"_s}));
-    ASSERT_FALSE(ui.entries(frame::ScriptedInteraction::Kind::Pick).isEmpty());
-    EXPECT_EQ(ui.entries(frame::ScriptedInteraction::Kind::Pick).first().text, u"Imposto"_s);
+    ASSERT_FALSE(ui.entries(testsupport::ScriptedInteraction::Kind::Pick).isEmpty());
+    EXPECT_EQ(ui.entries(testsupport::ScriptedInteraction::Kind::Pick).first().text, u"Imposto"_s);
 }
 
 }  // namespace

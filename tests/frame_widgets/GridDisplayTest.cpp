@@ -41,6 +41,21 @@ TEST_F(GridFixture, ColumnsWithoutAWidthFitTheirTitle)
               grid->horizontalHeader()->fontMetrics().horizontalAdvance(flag.title));
 }
 
+// A one-character code whose cells show its pick list's texts is as wide as the longest.
+TEST_F(GridFixture, ColumnsWithoutAWidthFitTheirPickList)
+{
+    frame::GridColumn code;
+    code.fieldName = u"TIPO"_s;
+    code.title = u"T"_s;
+    code.pickList = {u"Estadual"_s, u"Interestadual"_s};
+    grid->setColumns({code});
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance(u"Interestadual"_s));
+    // A column given a width keeps it.
+    code.width = 50;
+    grid->setColumns({code});
+    EXPECT_EQ(grid->columnWidth(0), 50);
+}
+
 TEST_F(GridFixture, GridTextIsTheEditorTextWhileEditingElseTheCellText)
 {
     select("NOME", 1);

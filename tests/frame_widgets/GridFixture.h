@@ -3,8 +3,9 @@
 #include "frame/core/DataSource.h"
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/ScriptedInteraction.h"
 #include "frame/widgets/DbGrid.h"
+#include "tests/support/GridModelContract.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -14,7 +15,8 @@
 
 #include <memory>
 
-// A grid shown offscreen over a real record set of three rows:
+// A grid shown offscreen over a real record set of three rows, its model held to Qt's
+// model contract:
 //   CODIGO  key field (tag 1), string 4
 //   NOME    string 20
 //   TIPO    coded: stored "E"/"I", shown "Estadual"/"Interestadual", typed as either
@@ -99,7 +101,8 @@ protected:
         return grid->model()->index(row, column).data().toString();
     }
 
-    frame::ScriptedInteraction ui;
+    GridModelContract contract;  // first in, last out: it watches the grid's whole life
+    testsupport::ScriptedInteraction ui;
     std::unique_ptr<frame::ScopedInteraction> scope;
     std::unique_ptr<frame::RecordSet> set;
     std::unique_ptr<frame::DataSource> source;

@@ -4,9 +4,14 @@
 #include "frame/core/Settings.h"
 
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <unistd.h>
 
 #include <stdexcept>
 
@@ -64,6 +69,57 @@ TEST(EmbeddedServerTest, StartsSeedsOnceServesTheHostAndStops)
         frame::Settings::clearOverrides();
     }
     EXPECT_TRUE(QFileInfo::exists(options.database));
+}
+
+// The embedded server's token stands for whoever runs the host: the audit log names them.
+TEST(EmbeddedServerTest, ChangesAreAuditedUnderTheOperatingSystemUser)
+{
+    const passwd *account = ::getpwuid(::getuid());
+    ASSERT_TRUE(account && account->pw_name);
+    const QString login = QString::fromLocal8Bit(account->pw_name);
+    EXPECT_EQ(host::EmbeddedServer::loginName(), login);
+
+    QTemporaryDir dir;
+    host::EmbeddedServer::Options options;
+    options.program = QStringLiteral(FISCAL_SERVER_EXE);
+    options.database = dir.filePath(QStringLiteral("fiscal.db"));
+    {
+        host::EmbeddedServer server(options);
+        server.start();
+        frame::Settings::clearOverrides();
+        server.publishSettings();
+        frame::NetConnection net;
+        net.connect();
+        const frame::ServerResult rules =
+            net.call(QStringLiteral("GetRegra"),
+                     {frame::Value(QStringLiteral("T")), frame::Value(QString())});
+        ASSERT_FALSE(rules.isError) << rules.message.toStdString();
+        const frame::DataPacket list = rules.value.toPacket();
+        ASSERT_FALSE(list.rows.isEmpty());
+        frame::Row renamed = list.rows.first();
+        renamed[list.fieldIndex(u"NMREGRAFISC")] = QStringLiteral("Renomeada no teste");
+        frame::DeltaPacket delta{list.fields,
+                                 {{frame::ChangeOp::Update, list.rows.first(), renamed}}};
+        const frame::ServerResult saved =
+            net.call(QStringLiteral("SetRegra"), {frame::Value::fromDelta(delta)});
+        EXPECT_FALSE(saved.isError) << saved.message.toStdString();
+        net.disconnect();
+        frame::Settings::clearOverrides();
+    }
+    QStringList users;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("audit"));
+        db.setDatabaseName(options.database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT NMUSUARIO FROM AUDITLOG")));
+        while (query.next())
+            users.append(query.value(0).toString());
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("audit"));
+    EXPECT_FALSE(users.isEmpty());
+    EXPECT_EQ(users, QStringList(users.size(), login));
 }
 
 TEST(EmbeddedServerTest, MissingProgramIsAClearError)

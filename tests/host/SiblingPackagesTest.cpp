@@ -1,7 +1,7 @@
 #include "host/SiblingPackages.h"
 
 #include "frame/core/LoadBpl.h"
-#include "frame/core/ScriptedInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 
@@ -46,7 +46,7 @@ protected:
 
     using SiblingPackages = host::SiblingPackages;
     QTemporaryDir folder;
-    frame::ScriptedInteraction interaction;
+    testsupport::ScriptedInteraction interaction;
     std::unique_ptr<frame::ScopedInteraction> scope;
 };
 

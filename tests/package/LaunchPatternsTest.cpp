@@ -30,12 +30,12 @@
 #include <QPointer>
 #include <QToolButton>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 using frame::launch::frameOf;
 
 namespace {
 
-int modalShows(const frame::ScriptedInteraction &interaction)
+int modalShows(const testsupport::ScriptedInteraction &interaction)
 {
     return int(interaction.entries(Kind::Modal).size());
 }

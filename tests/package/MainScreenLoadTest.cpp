@@ -14,7 +14,9 @@
 
 #include <QPointer>
 
-using Kind = frame::ScriptedInteraction::Kind;
+#include <algorithm>
+
+using Kind = testsupport::ScriptedInteraction::Kind;
 using frame::Value;
 
 namespace {
@@ -114,4 +116,31 @@ TEST_F(PackageTest, RefusedConfirmationLoadsNothingAndKeepsTheFilterOpen)
     EXPECT_FALSE(form->cdsRegra->isActive());
     EXPECT_EQ(interaction.busyDepth(), 0);
     EXPECT_TRUE(Cli_vtr80907::unit().boFiltroCriado);  // the dialog did not close
+}
+
+// The CSOSN codes of the Simples Nacional have three characters: the CST parameters the
+// filter loads are declared as the server sends them, so an edit or a save keeps them.
+TEST_F(PackageTest, CstParametersAreDeclaredAsTheServerSendsThem)
+{
+    TfrmParamFiscCent *form = openMainScreen(interaction);
+    ASSERT_TRUE(form);
+    testsupport::RawClient client(serverPort(), QByteArrayLiteral("token-dos-testes-do-pacote"));
+    const frame::rpc::Reply reply =
+        client.call(QStringLiteral("getParamCST"), {Value(QStringLiteral("T"))});
+    ASSERT_TRUE(reply.ok) << reply.message.toStdString();
+    const frame::DataPacket &server = reply.result.toPacket();
+    ASSERT_FALSE(server.fields.isEmpty());
+    for (const frame::FieldDef &sent : server.fields) {
+        SCOPED_TRACE(sent.name.toStdString());
+        const frame::Field *declared = form->cdsParamCST->field(sent.name);
+        ASSERT_NE(declared, nullptr);
+        EXPECT_EQ(declared->type(), sent.type);
+        EXPECT_EQ(declared->size(), sent.size);
+    }
+    const int code = server.fieldIndex(u"CDSITUTRIB");
+    ASSERT_GE(code, 0);
+    const bool anyCsosn =
+        std::any_of(server.rows.cbegin(), server.rows.cend(),
+                    [code](const frame::Row &row) { return row.at(code).toString().size() == 3; });
+    EXPECT_TRUE(anyCsosn) << "the demo data has CSOSN codes";
 }

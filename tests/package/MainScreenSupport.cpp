@@ -10,7 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
-TfrmParamFiscCent *openMainScreen(frame::ScriptedInteraction &interaction, const QString &taxCode)
+TfrmParamFiscCent *openMainScreen(testsupport::ScriptedInteraction &interaction,
+                                  const QString &taxCode)
 {
     interaction.answerModal([taxCode](QWidget *form) {
         auto *filter = qobject_cast<TfrmFiltroRegraFiscal *>(form);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/core/ScriptedInteraction.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QString>
 
@@ -8,5 +8,5 @@ class TfrmParamFiscCent;
 
 // Opens the main screen through IniProc, as the host does, with the rule filter confirmed
 // for `taxCode` when its first activation opens it. Null when the screen did not open.
-TfrmParamFiscCent *openMainScreen(frame::ScriptedInteraction &interaction,
+TfrmParamFiscCent *openMainScreen(testsupport::ScriptedInteraction &interaction,
                                   const QString &taxCode = QString());

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "frame/core/ScriptedInteraction.h"
 #include "host/MainWindow.h"
+#include "tests/support/GridModelContract.h"
+#include "tests/support/ScriptedInteraction.h"
 
 #include <QSqlDatabase>
 #include <QWidget>
@@ -36,7 +37,8 @@ protected:
     // Lets queued work run: activations, deferred deletes.
     static void settle();
 
-    frame::ScriptedInteraction interaction;
+    GridModelContract contract;  // every screen's grids keep Qt's model contract
+    testsupport::ScriptedInteraction interaction;
     std::unique_ptr<host::MainWindow> window;
 
 private:

@@ -50,8 +50,9 @@ void checkDetailGrid(TfrmParamFiscCent *form, const char *gridName, const char *
     EXPECT_EQ(fieldNames(*aux), fieldNames(*set));
     for (const frame::GridColumn &column : grid->columns()) {
         EXPECT_NE(set->field(column.fieldName), nullptr) << column.fieldName.toStdString();
-        if (column.hasDropDown())
+        if (column.hasDropDown()) {
             EXPECT_FALSE(column.pickList.isEmpty()) << column.fieldName.toStdString();
+        }
     }
     for (const char16_t *key : keys)
         EXPECT_TRUE(set->fieldByName(key)->isKeyField()) << QString::fromUtf16(key).toStdString();
@@ -105,7 +106,7 @@ TEST_F(PackageTest, DetailGridsShowTheFieldsOfTheirLevel)
     ASSERT_TRUE(form);
     for (const taxdetail::LevelDesc &level : taxdetail::levels())
         checkDetailGrid(form, level.grid, level.recordSet, level.aux, level.keyFields);
-    for (const cfop::LevelDesc &level : cfop::levels())
+    for (const taxdetail::LevelDesc &level : cfop::levels())
         checkDetailGrid(form, level.grid, level.recordSet, level.aux, level.keyFields);
 
     // What sets the levels apart.
@@ -182,10 +183,10 @@ TEST_F(PackageTest, FilterButtonOpensTheFilterAgain)
 {
     TfrmParamFiscCent *form = openMainScreen(interaction);
     ASSERT_TRUE(form);
-    ASSERT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Modal).size(), 1);
+    ASSERT_EQ(interaction.entries(testsupport::ScriptedInteraction::Kind::Modal).size(), 1);
     interaction.answerModal(0);  // closed without confirming
     form->sbtFiltro->click();
-    EXPECT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Modal).size(), 2);
+    EXPECT_EQ(interaction.entries(testsupport::ScriptedInteraction::Kind::Modal).size(), 2);
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
 
@@ -216,8 +217,9 @@ TEST_F(PackageTest, ScreenMenuItemsOpenTheirScreens)
         });
         c.item->trigger();
         EXPECT_EQ(opened, QString::fromLatin1(c.screen));
-        if (c.item == form->mnuVinculoFiscal)
+        if (c.item == form->mnuVinculoFiscal) {
             EXPECT_EQ(shownRule, rule);  // the binding screen opens on the current rule
+        }
     }
     EXPECT_EQ(interaction.pendingAnswers(), 0);
 }

@@ -17,13 +17,13 @@
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 
 // Opens the main screen as the host does and confirms the filter for `taxCode`, with `log`
 // watching the connection from before the confirmation.
-TfrmParamFiscCent *openLogged(frame::ScriptedInteraction &interaction, const QString &taxCode,
+TfrmParamFiscCent *openLogged(testsupport::ScriptedInteraction &interaction, const QString &taxCode,
                               CallLog &log)
 {
     interaction.answerModal([&log, taxCode](QWidget *form) {

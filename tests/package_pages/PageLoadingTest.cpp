@@ -12,7 +12,7 @@
 #include "rules/TfrmParamFiscCent.h"
 
 using namespace Qt::StringLiterals;
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
 #include "rules/Cli_vtr80900.h"
+#include "rules/RuleActivation.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "tests/support/ServerFixture.h"
 #include "verification/TfrmErroRegraFiscal.h"
@@ -10,7 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST_F(RuleScreenTest, AChangedActiveRuleIsDeactivatedAndLeavingItAsksToActivate
     // with the stored one.
     interaction.clear();
     ASSERT_TRUE(rules.locate(QStringLiteral("CDREGRAFISC"), code));
-    ASSERT_TRUE(act([&] { form->btnAtivaRegraClick(); }))
+    ASSERT_TRUE(act([&] { form->activation().btnAtivaRegraClick(); }))
         << interaction.texts().join(u'\n').toStdString();
     EXPECT_EQ(field("IDATIVREGRAFISC"), QStringLiteral("S"));
     EXPECT_EQ(storedField(code, QStringLiteral("IDATIVREGRAFISC")), QStringLiteral("S"));
@@ -91,7 +92,7 @@ TEST_F(RuleScreenTest, ARuleWithoutInconsistenciesIsActivatedAndStoredActive)
     ASSERT_FALSE(code.isEmpty()) << "the demo data has an inactive consistent rule";
     Cli_vtr80900::unit().stControlaAtivacao = QStringLiteral("S");
     Cli_vtr80900::unit().stRegraControlada = code;
-    ASSERT_TRUE(act([&] { form->btnAtivaRegraClick(); }))
+    ASSERT_TRUE(act([&] { form->activation().btnAtivaRegraClick(); }))
         << interaction.texts().join(u'\n').toStdString();
     EXPECT_EQ(field("IDATIVREGRAFISC"), QStringLiteral("S"));
     EXPECT_EQ(storedField(code, QStringLiteral("IDATIVREGRAFISC")), QStringLiteral("S"));
@@ -119,7 +120,7 @@ TEST_F(RuleScreenTest, ARuleWithInconsistenciesShowsOneRowPerProblemAndStaysInac
         screen->btnOK->click();
         return screen->modalResult();
     });
-    ASSERT_TRUE(act([&] { form->btnAtivaRegraClick(); }));
+    ASSERT_TRUE(act([&] { form->activation().btnAtivaRegraClick(); }));
     EXPECT_EQ(shownRows, problems);
     EXPECT_EQ(label, QStringLiteral("Operação bloqueada. Regra Fiscal possui inconsistências que "
                                     "impedem a sua ativação."));
@@ -180,7 +181,7 @@ TEST_F(RuleScreenTest, AFailedActivationLeavesNoFlagAndTheRuleAsStored)
         rules.edit();
         rules.setFieldText(QStringLiteral("NMREGRAFISC"), QString());
     }));
-    EXPECT_FALSE(act([&] { form->btnAtivaRegraClick(); }));
+    EXPECT_FALSE(act([&] { form->activation().btnAtivaRegraClick(); }));
     EXPECT_EQ(interaction.texts(), QStringList{text("NMREGRA_DINF")});
     EXPECT_FALSE(Cli_vtr80900::unit().boAtvivaRegra);
     EXPECT_EQ(rules.state(), QStringLiteral("edit"));
@@ -200,7 +201,7 @@ TEST_F(RuleScreenTest, AFailedActivationLeavesNoFlagAndTheRuleAsStored)
         client.call(QStringLiteral("SetRegra"), {frame::Value::fromDelta(other.delta())}).ok);
 
     interaction.clear();
-    EXPECT_FALSE(act([&] { form->btnAtivaRegraClick(); }));
+    EXPECT_FALSE(act([&] { form->activation().btnAtivaRegraClick(); }));
     ASSERT_EQ(interaction.entries(Kind::Message).size(), 1);
     EXPECT_FALSE(Cli_vtr80900::unit().boAtvivaRegra);
     EXPECT_EQ(field("IDATIVREGRAFISC"), QStringLiteral("N"));

@@ -4,8 +4,10 @@
 #include "frame/widgets/DbGrid.h"
 #include "rules/Cli_vtr80900.h"
 #include "rules/TfrmParamFiscCent.h"
+#include "server/errors/Errors.h"
+#include "tests/support/ServerFixture.h"
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 
@@ -128,6 +130,40 @@ TEST_F(RuleScreenTest, AChangeTheServerRefusesStaysPendingWithTheServersText)
     EXPECT_EQ(field("CDREGRAFISC"), other);
     EXPECT_EQ(storedRules(code), 1);
     EXPECT_EQ(storedRules(other), 0);
+    EXPECT_EQ(interaction.busyDepth(), 0);
+}
+
+// Another client saved the same rule first: the user's save of it is a conflict (error 2),
+// shown with the server's text, and the user's change stays pending on the screen.
+TEST_F(RuleScreenTest, ASaveOfARowAnotherClientChangedIsAConflictAndStaysPending)
+{
+    frame::RecordSet &rules = *form->cdsRegra;
+    const QString code = moveToRule([&](const QString &c) { return !isActive(c); });
+    ASSERT_FALSE(code.isEmpty());
+    const QString before = storedField(code, QStringLiteral("DSMENSREGRAFISC"));
+
+    frame::RecordSet elsewhere;
+    elsewhere.loadPacket(
+        server(QStringLiteral("GetRegra"), {frame::Value(code), frame::Value(QString())}));
+    elsewhere.edit();
+    elsewhere.setFieldText(QStringLiteral("NMREGRAFISC"), QStringLiteral("Alterada por outro"));
+    elsewhere.post();
+    testsupport::RawClient other(serverPort(), QByteArrayLiteral("token-dos-testes-do-pacote"));
+    ASSERT_TRUE(
+        other.call(QStringLiteral("SetRegra"), {frame::Value::fromDelta(elsewhere.delta())}).ok);
+
+    interaction.clear();
+    EXPECT_FALSE(act([&] {
+        rules.edit();
+        rules.setFieldText(QStringLiteral("DSMENSREGRAFISC"), QStringLiteral("Minha observação"));
+        rules.post();
+    }));
+    EXPECT_EQ(interaction.texts(), QStringList{server::ConflictError::defaultText()});
+    EXPECT_EQ(rules.changeCount(), 1) << "the change is still to be sent";
+    EXPECT_EQ(field("DSMENSREGRAFISC"), QStringLiteral("Minha observação"));
+    EXPECT_EQ(storedField(code, QStringLiteral("NMREGRAFISC")),
+              QStringLiteral("Alterada por outro"));
+    EXPECT_EQ(storedField(code, QStringLiteral("DSMENSREGRAFISC")), before);
     EXPECT_EQ(interaction.busyDepth(), 0);
 }
 

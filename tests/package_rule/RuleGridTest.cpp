@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QTest>
 
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 
 namespace {
 
@@ -114,4 +114,39 @@ TEST_F(RuleScreenTest, AltPageDownGoesToTheGridOfTheVisibleLowerPage)
     ASSERT_TRUE(QTest::qWaitFor([this] { return form->dbgPadrao->hasFocus(); }));
     QTest::keyClick(form->dbgPadrao, Qt::Key_PageDown, Qt::AltModifier);
     EXPECT_TRUE(form->dbgGrupoFiscal->hasFocus());
+}
+
+// Rule codes are digits, as tax codes are: a letter typed into the code cell is left out,
+// and the column exit fits what remains.
+TEST_F(RuleScreenTest, TheCodeCellOfANewRuleTakesDigitsOnly)
+{
+    frame::DbGrid *grid = form->dbgPadrao;
+    struct Case
+    {
+        const char *typed;
+        const char *editor;  // what the open cell shows, blanks left out
+        const char *stored;  // after the column exit
+    };
+    const Case cases[] = {
+        {"4x2", "42", "0000000042"},
+        {"7a-b8.9", "789", "0000000789"},
+        {"x", "", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        interaction.clear();
+        startNewRule(QString());
+        form->cdsRegra->setFieldText(QStringLiteral("CDREGRAFISC"), QString());
+        grid->setFocus();
+        grid->setSelectedField(u"CDREGRAFISC");
+        grid->openEditor();
+        ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->isEditorOpen(); }));
+        type(QString::fromLatin1(c.typed));
+        EXPECT_EQ(grid->editorText().trimmed(), QString::fromLatin1(c.editor));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(field("CDREGRAFISC"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(grid->selectedField(), QStringLiteral("NMREGRAFISC"));
+        EXPECT_TRUE(interaction.texts().isEmpty()) << interaction.texts().join(u'\n').toStdString();
+        form->cdsRegra->cancel();
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "frame/core/Dispatch.h"
 #include "frame/widgets/PageControl.h"
+#include "rules/TaxListController.h"
 
 #include <QTest>
 
@@ -112,7 +113,7 @@ TEST_F(TaxScreenTest, LeavingTheCodeColumnFitsAndChecksTheTypedCode)
         EXPECT_EQ(taxes->fieldText(kCode), u"0"_s + QString::fromLatin1(c.typed));
         EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), QString::fromLatin1(c.name));
         EXPECT_EQ(taxes->state(), u"insert"_s);
-        EXPECT_EQ(interaction.entries(frame::ScriptedInteraction::Kind::Message).size(),
+        EXPECT_EQ(interaction.entries(testsupport::ScriptedInteraction::Kind::Message).size(),
                   *c.error ? 1 : 0);
         taxes->cancel();
     }
@@ -261,7 +262,7 @@ TEST_F(TaxScreenTest, SearchFillsTheNewRowWithTheChosenTax)
     EXPECT_EQ(taxes->state(), u"insert"_s);
     EXPECT_EQ(taxes->fieldText(kCode), u"04"_s);
     EXPECT_EQ(taxes->fieldText(u"NMIMPOSTO"_s), u"COFINS"_s);
-    const auto picks = interaction.entries(frame::ScriptedInteraction::Kind::Pick);
+    const auto picks = interaction.entries(testsupport::ScriptedInteraction::Kind::Pick);
     ASSERT_EQ(picks.size(), 1);
     EXPECT_TRUE(picks.first().text.startsWith(u"Imposto"_s)) << picks.first().text.toStdString();
     taxes->cancel();
@@ -276,7 +277,7 @@ TEST_F(TaxScreenTest, RefusedDetailLoadKeepsThePreviousTaxsDetails)
         u"INSERT INTO IMPOSTOREGRA (CDREGRAFISC, CDIMPOSTO, IDORIGEMPRODIMP, IDIMPOBRIGREGRA) "
         "VALUES ('0000000001', '98', 'N', 'N')"_s);
     showRule("0000000001");
-    ASSERT_TRUE(frame::guarded(u"load"_s, [&] { form->loadTaxList(); }));
+    ASSERT_TRUE(frame::guarded(u"load"_s, [&] { form->taxList().loadTaxList(); }));
     ASSERT_TRUE(showTax("01", "N"));
     const int details = form->cdsImpostoPadrao->recordCount();
     ASSERT_GT(details, 0);

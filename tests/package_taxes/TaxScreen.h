@@ -50,7 +50,7 @@ protected:
     // The last error the user was shown ("" when none).
     QString lastError() const
     {
-        const auto shown = interaction.entries(frame::ScriptedInteraction::Kind::Message);
+        const auto shown = interaction.entries(testsupport::ScriptedInteraction::Kind::Message);
         return shown.isEmpty() ? QString() : shown.last().text;
     }
 

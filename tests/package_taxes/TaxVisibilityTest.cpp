@@ -1,5 +1,9 @@
 #include "TaxScreen.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QStyle>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,4 +123,44 @@ TEST_F(TaxScreenTest, ClassificationCodeOfCode11DependsOnTheCollectingBody)
         ASSERT_TRUE(showTax("07", "N"));
         EXPECT_EQ(columnShown(*form, "dbgNCM", "CDCLASSTRIB"), QByteArrayView(body) == "E");
     }
+}
+
+// Every text the tax grid shows fits its column at the screen's default size, as the style
+// draws it: the titles, the cells of the rows shown and the entries of the pick lists.
+TEST_F(TaxScreenTest, TaxGridColumnsShowTheirTextsWhole)
+{
+    showRule("0000000001");  // tax 01 of both origins
+    frame::DbGrid *grid = form->dbgImposto;
+    const QAbstractItemModel *model = grid->model();
+    QHeaderView *header = grid->horizontalHeader();
+    const QFontMetrics cellFont(grid->font());
+    const QFontMetrics titleFont(header->font());
+    // The style cuts a cell's text to the cell less its text margins and the grid line.
+    const int textMargin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid);
+    const int cellPadding = 2 * (textMargin + 1) + (grid->showGrid() ? 1 : 0);
+    const int titlePadding =
+        2 * grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    QStringList origins;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (grid->isColumnHidden(column))
+            continue;
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        int needed = titleFont.horizontalAdvance(title) + titlePadding;
+        QString longest = title;
+        QStringList texts = grid->columns().at(column).pickList;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts << model->index(row, column).data().toString();
+        for (const QString &text : texts) {
+            const int width = cellFont.horizontalAdvance(text) + cellPadding;
+            if (width > needed) {
+                needed = width;
+                longest = text;
+            }
+        }
+        EXPECT_GE(grid->columnWidth(column), needed)
+            << grid->columns().at(column).fieldName.toStdString() << ": " << longest.toStdString();
+        if (grid->columns().at(column).fieldName == u"IDORIGEMPRODIMP")
+            origins = texts;
+    }
+    EXPECT_TRUE(origins.contains(u"Estrangeira"_s)) << origins.join(u'|').toStdString();
 }

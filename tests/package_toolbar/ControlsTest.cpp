@@ -4,6 +4,7 @@
 #include "frame/widgets/DbText.h"
 
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
@@ -273,4 +274,52 @@ TEST_F(ControlsTest, NavigatorAndTaxLabelsFollowThePage)
     focus(f->dbgPadrao);
     EXPECT_EQ(f->dbnPadrao->dataSource(), f->dtsPadrao);
     EXPECT_TRUE(f->dbtCdImposto->isHidden());
+}
+
+// While a tax detail of any level is being written, the navigator cannot move to another
+// tax: the move would drop the record and what was typed into it.
+TEST_F(ControlsTest, NavigatorHoldsWhileATaxDetailOfAnyLevelIsWritten)
+{
+    TfrmParamFiscCent *f = form;
+    struct Case
+    {
+        QWidget *page;
+        frame::DbGrid *grid;
+        QAction *action;
+        State state;
+    };
+    const Case cases[] = {
+        {f->tshImpostoPadrao, f->dbgImpostoPadrao, f->mnuAlterar, State::Edit},
+        {f->tshNCM, f->dbgNCM, f->mnuAlterar, State::Edit},
+        {f->tshImpostoProduto, f->dbgImpostoProduto, f->mnuAlterar, State::Edit},
+        {f->tshImpostoPadrao, f->dbgImpostoPadrao, f->mnuIncluir, State::Insert},
+        {f->tshNCM, f->dbgNCM, f->mnuIncluir, State::Insert},
+        {f->tshImpostoProduto, f->dbgImpostoProduto, f->mnuIncluir, State::Insert},
+    };
+    locateRule("0000000001");  // tax 01 has records at every level, and other taxes follow
+    auto *next = child<QToolButton>(f->dbnPadrao, "nbNext");
+    ASSERT_TRUE(next);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.page->objectName().toStdString() +
+                     (c.state == State::Edit ? " edit" : " insert"));
+        f->cdsImposto->first();
+        const QString tax = f->cdsImposto->fieldText(u"CDIMPOSTO"_s);
+        goTo(f->tshImpostoPrincipal, f->pgcImposto, c.page, c.grid);
+        frame::RecordSet *details = c.grid->recordSet();
+        ASSERT_GT(details->recordCount(), 0);
+        ASSERT_EQ(f->dbnPadrao->dataSource(), f->dtsImposto);
+        ASSERT_TRUE(f->dbnPadrao->isEnabled());
+        press(c.action);
+        ASSERT_EQ(details->dsState(), c.state);
+        details->fieldByName(u"VRALIQUOTA")->setAsFloat(12.5);
+        EXPECT_FALSE(f->dbnPadrao->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        EXPECT_EQ(f->cdsImposto->recNo(), 1);
+        EXPECT_EQ(f->cdsImposto->fieldText(u"CDIMPOSTO"_s), tax);
+        EXPECT_EQ(details->dsState(), c.state);
+        EXPECT_DOUBLE_EQ(details->fieldByName(u"VRALIQUOTA")->asFloat(), 12.5);
+        cancelAll();
+        EXPECT_TRUE(f->dbnPadrao->isEnabled());
+    }
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
 }

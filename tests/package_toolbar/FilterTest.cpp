@@ -20,7 +20,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 using frame::Value;
 
 namespace {

@@ -7,7 +7,7 @@
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using Kind = frame::ScriptedInteraction::Kind;
+using Kind = testsupport::ScriptedInteraction::Kind;
 using State = frame::RecordSet::State;
 using ButtonStyle = frame::GridColumn::ButtonStyle;
 

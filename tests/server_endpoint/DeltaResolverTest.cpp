@@ -3,7 +3,7 @@
 #include "db/Keys.h"
 #include "server/database/Sql.h"
 #include "server/delta/DeltaResolver.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QJsonDocument>
@@ -124,7 +124,7 @@ protected:
     {
         FISCAL_OPEN_TEST_DATABASE(m_db, GetParam());
         m_server = std::make_unique<testsupport::InProcessServer>(
-            m_db->url(), resolverTable(), testsupport::ServerConfig{.caller = u"ana.fiscal"_s});
+            m_db->url(), resolverTable(), testsupport::ServerConfig{.user = u"ana.fiscal"_s});
         m_client = std::make_unique<testsupport::RawClient>(m_server->port());
     }
     void TearDown() override

@@ -107,10 +107,16 @@ TEST(ExecutableTest, HelpAndRefusedStarts)
         int exitCode;
         const char *output;  // on stdout for exit 0, on stderr otherwise
     };
+    const QTemporaryDir dir;
+    const QString fresh = u"sqlite:"_s + dir.filePath(u"sem-tokens.sqlite"_s);
     const Case cases[] = {
         {{u"--help"_s}, 0, "--allow-plain-http"},
         {{u"--database"_s, u"sqlite:x.sqlite"_s, u"--listen"_s, u"0.0.0.0:0"_s}, 2, "não é local"},
         {{u"--listen"_s, u"127.0.0.1:0"_s}, 2, "--database"},
+        // Plain HTTP allowed, but neither a start token nor a stored one.
+        {{u"--database"_s, fresh, u"--listen"_s, u"0.0.0.0:0"_s, u"--allow-plain-http"_s},
+         2,
+         "não há token de acesso"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(u' ').toStdString());
@@ -129,7 +135,8 @@ TEST(ExecutableTest, HelpAndRefusedStarts)
             for (const char *option :
                  {"--database", "--listen", "--seed", "--workers", "--io-threads",
                   "--max-connections", "--header-timeout", "--body-timeout", "--idle-timeout",
-                  "--max-queue-wait", "--help", "FISCAL_SERVER_TOKEN", "FISCAL_SERVER_CALLER"})
+                  "--max-queue-wait", "--help", "--add-token", "--revoke-token",
+                  "FISCAL_SERVER_TOKEN", "FISCAL_SERVER_USER", "FISCAL_SERVER_CALLER"})
                 EXPECT_TRUE(text.contains(option)) << option;
         }
     }

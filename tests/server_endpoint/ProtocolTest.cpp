@@ -2,7 +2,7 @@
 
 #include "db/Error.h"
 #include "server/database/Sql.h"
-#include "server/rpc/Errors.h"
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodContext.h"
 
 #include <QJsonDocument>
@@ -31,6 +31,7 @@ server::MethodTable protocolTable()
     table.implement(u"GetRegra", echo);
     table.implement(u"getAliquotaCST", echo);
     table.implement(u"ConsultaRegraFiscal", echo);
+    table.implement(u"getImpostoGeral", echo);
     table.implement(u"vd_VinculoRegra", [](MethodContext &) -> Value {
         throw server::RuleError(u"A regra 0000000009 já tem este vínculo."_s);
     });
@@ -123,6 +124,23 @@ const ProtocolCase kCases[] = {
     {"fault of the server itself", R"({"jsonrpc":"2.0","id":22,"method":"getCliente","params":[]})",
      -32603, nullptr,
      R"({"jsonrpc":"2.0","id":22,"error":{"code":-32603,"message":"O servidor falhou ao executar getCliente. Nenhuma alteração foi gravada."}})"},
+    {"optional argument left out",
+     R"({"jsonrpc":"2.0","id":24,"method":"getImpostoGeral","params":["1","01","T","N"]})", 0,
+     nullptr, R"({"jsonrpc":"2.0","id":24,"result":["1","01","T","N"]})"},
+    {"optional argument given",
+     R"({"jsonrpc":"2.0","id":25,"method":"getImpostoGeral","params":["1","01","T","N","7"]})", 0,
+     nullptr, R"({"jsonrpc":"2.0","id":25,"result":["1","01","T","N","7"]})"},
+    {"fewer than the required arguments",
+     R"({"jsonrpc":"2.0","id":26,"method":"getImpostoGeral","params":["1","01","T"]})", -32602,
+     "O método getImpostoGeral espera de 4 a 5 argumentos, mas recebeu 3."},
+    {"more than the optional arguments",
+     R"({"jsonrpc":"2.0","id":27,"method":"getImpostoGeral","params":["1","01","T","N","7",""]})",
+     -32602, "O método getImpostoGeral espera de 4 a 5 argumentos, mas recebeu 6."},
+    {"optional argument of the wrong kind",
+     R"({"jsonrpc":"2.0","id":28,"method":"getImpostoGeral","params":["1","01","T","N",7]})",
+     -32602,
+     "O argumento 5 do método getImpostoGeral deve ser do tipo texto (recebido: número real "
+     "(double))."},
     {"schema or key failure", R"({"jsonrpc":"2.0","id":23,"method":"getFornecedor","params":[]})",
      3, "O banco de dados não pôde ser acessado ou falhou."},
 };

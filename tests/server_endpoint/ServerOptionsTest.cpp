@@ -24,6 +24,10 @@ TEST(ServerOptionsTest, CommandLines)
         {"--database sqlite:d.sqlite --listen [::1]:8091", "", nullptr},
         {"--database sqlite:d.sqlite --listen localhost:8091 --seed demo", "", nullptr},
         {"--database sqlite:d.sqlite --listen 0.0.0.0:8090", "", "FISCAL_SERVER_TOKEN"},
+        {"--database sqlite:d.sqlite --listen 0.0.0.0:8090", "", "--add-token"},
+        {"--database sqlite:d.sqlite --listen 0.0.0.0:8090", "", "--allow-plain-http"},
+        // Stored tokens may do instead of FISCAL_SERVER_TOKEN: the start decides.
+        {"--database sqlite:d.sqlite --listen 0.0.0.0:8090 --allow-plain-http", "", nullptr},
         {"--database sqlite:d.sqlite --listen 192.168.0.10:8090", "segredo", "--allow-plain-http"},
         {"--database sqlite:d.sqlite --listen 0.0.0.0:8090 --allow-plain-http", "segredo", nullptr},
         {"--listen 127.0.0.1:8090", "", "--database"},
@@ -43,6 +47,14 @@ TEST(ServerOptionsTest, CommandLines)
         {"--database sqlite:d.sqlite --body-timeout dez", "", "--body-timeout"},
         {"--database sqlite:d.sqlite --idle-timeout -1", "", "--idle-timeout"},
         {"--database sqlite:d.sqlite --max-queue-wait", "", "--max-queue-wait"},
+        {"--database sqlite:d.sqlite --add-token ana.fiscal", "", nullptr},
+        {"--database sqlite:d.sqlite --revoke-token ana.fiscal --listen 0.0.0.0:1", "", nullptr},
+        {"--add-token ana.fiscal", "", "--database"},
+        {"--database sqlite:d.sqlite --add-token", "", "--add-token"},
+        {"--database sqlite:d.sqlite --add-token ana --revoke-token ana", "", "só uma"},
+        {"--database sqlite:d.sqlite --add-token "
+         "nome-de-usuario-com-mais-de-sessenta-caracteres-nao-cabe-na-auditoria",
+         "", "de 1 a 60"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -84,6 +96,89 @@ TEST(ServerOptionsTest, LimitsOfTheFront)
     EXPECT_EQ(o.maxQueueWait, 250ms);
 }
 
+TEST(ServerOptionsTest, TokenCommandsNameTheirUser)
+{
+    struct Case
+    {
+        const char *line;
+        server::ServerOptions::Command command;
+        const char *user;
+    };
+    using Command = server::ServerOptions::Command;
+    const Case cases[] = {
+        {"--database sqlite:d.sqlite", Command::Serve, ""},
+        {"--database sqlite:d.sqlite --add-token ana.fiscal", Command::AddToken, "ana.fiscal"},
+        {"--revoke-token bruno --database sqlite:d.sqlite", Command::RevokeToken, "bruno"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const server::ParsedOptions parsed = server::parseOptions(split(c.line), {}, {});
+        ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.options.command, c.command);
+        EXPECT_EQ(parsed.options.tokenUser, QString::fromUtf8(c.user));
+    }
+}
+
+TEST(ServerOptionsTest, TheStartTokensUserComesFromTheNewNameFirst)
+{
+    struct Case
+    {
+        const char *user;    // FISCAL_SERVER_USER; nullptr: unset
+        const char *caller;  // FISCAL_SERVER_CALLER; nullptr: unset
+        const char *chosen;  // what the server records ("" leaves the default)
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""},
+        {nullptr, "caixa-01", "caixa-01"},
+        {"ana.fiscal", nullptr, "ana.fiscal"},
+        {"ana.fiscal", "caixa-01", "ana.fiscal"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.user ? c.user : "-") + " / " + (c.caller ? c.caller : "-"));
+        for (const auto &[name, value] : {std::pair{"FISCAL_SERVER_USER", c.user},
+                                          std::pair{"FISCAL_SERVER_CALLER", c.caller}}) {
+            if (value)
+                qputenv(name, value);
+            else
+                qunsetenv(name);
+        }
+        EXPECT_EQ(server::userFromEnvironment(), QString::fromUtf8(c.chosen));
+        const server::ParsedOptions parsed = server::parseOptions(
+            split("--database sqlite:d.sqlite"), {}, server::userFromEnvironment());
+        EXPECT_EQ(parsed.options.user,
+                  *c.chosen ? QString::fromUtf8(c.chosen) : u"fiscal-desktop"_s);
+    }
+    qunsetenv("FISCAL_SERVER_USER");
+    qunsetenv("FISCAL_SERVER_CALLER");
+}
+
+TEST(ServerOptionsTest, ANonLocalServerStartsOnlyWithSomeToken)
+{
+    struct Case
+    {
+        const char *host;
+        const char *token;
+        qsizetype stored;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", "", 0, false},      {"0.0.0.0", "", 0, true},
+        {"0.0.0.0", "segredo", 0, false}, {"0.0.0.0", "", 2, false},
+        {"192.168.0.10", "", 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.host) + " " + c.token + " " + std::to_string(c.stored));
+        server::ServerOptions options;
+        options.host = QString::fromLatin1(c.host);
+        options.token = c.token;
+        const QString refusal = server::startRefusal(options, c.stored);
+        EXPECT_EQ(!refusal.isEmpty(), c.refused) << refusal.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(refusal.contains(u"--add-token"_s)) << refusal.toStdString();
+        }
+    }
+}
+
 TEST(ServerOptionsTest, PostgresUrlKeepsThePasswordOutOfEveryText)
 {
     const server::ParsedOptions parsed = server::parseOptions(
@@ -98,7 +193,7 @@ TEST(ServerOptionsTest, PostgresUrlKeepsThePasswordOutOfEveryText)
     EXPECT_EQ(url.port, 6543);
     EXPECT_EQ(url.database, u"erp"_s);
     EXPECT_EQ(url.display(), u"postgresql://fiscal@db.local:6543/erp"_s);
-    EXPECT_EQ(parsed.options.caller, u"caixa"_s);
+    EXPECT_EQ(parsed.options.user, u"caixa"_s);
     EXPECT_EQ(parsed.options.port, 9000);
 
     // A refused address names the problem, not the secret.

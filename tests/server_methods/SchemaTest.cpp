@@ -2,6 +2,7 @@
 
 #include "db/Error.h"
 #include "db/Keys.h"
+#include "db/ListVersion.h"
 #include "db/Schema.h"
 #include "db/Sql.h"
 #include "db/TableDef.h"
@@ -46,6 +47,33 @@ TEST_P(SchemaTest, EveryDeclaredColumnExistsWithItsDefault)
               QStringLiteral("N"));
 }
 
+// Version 3 adds the access tokens: a database of version 2 has no token table; the next
+// start adds it and keeps everything else.
+TEST_P(SchemaTest, VersionThreeAddsTheAccessTokenTable)
+{
+    db::createSchema(db());
+    db::run(db(), QStringLiteral("DROP TABLE TOKENACESSO"));
+    db::run(db(), QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 2"));
+    db::run(db(), QStringLiteral("INSERT INTO REGRAFISCAL (CDREGRAFISC) VALUES ('0000000001')"));
+    ASSERT_EQ(db::schemaVersion(db()), 2);
+
+    db::createSchema(db());
+
+    EXPECT_EQ(db::schemaVersion(db()), 3);
+    EXPECT_EQ(db::kSchemaVersion, 3);
+    EXPECT_EQ(count(QStringLiteral("REGRAFISCAL")), 1);
+    EXPECT_EQ(count(QStringLiteral("PARAMETROS")), 1) << "version 1's step did not run again";
+    const QString insert = QStringLiteral(
+        "INSERT INTO TOKENACESSO (DSHASHTOKEN, NMUSUARIO, DTCRIACAO) VALUES (?, ?, ?)");
+    const QString created = QStringLiteral("2026-01-31T10:00:00.000");
+    db::run(db(), insert, {QStringLiteral("ab12"), QStringLiteral("ana"), created});
+    EXPECT_THROW(db::run(db(), insert, {QStringLiteral("ab12"), QStringLiteral("bia"), created}),
+                 db::Error)
+        << "one row per token hash";
+    EXPECT_THROW(db::run(db(), insert, {QStringLiteral("cd34"), QVariant(), created}), db::Error)
+        << "every token has its user";
+}
+
 TEST_P(SchemaTest, NewerDatabaseIsRefused)
 {
     db::createSchema(db());
@@ -87,6 +115,55 @@ TEST_P(SchemaTest, SequencesCountWithinTransactionsAndOnlyRise)
         EXPECT_EQ(db::nextKey(db(), db::keys::ruleCode()), 1);  // sequences are independent
     });
     EXPECT_EQ(db::tenDigits(42), QStringLiteral("0000000042"));
+}
+
+// Version 2 adds the change counter of the code tables: a database of version 1 gets its
+// row and triggers, and from then on every write of a code table moves it, in the writer's
+// transaction, while writes elsewhere leave it alone.
+TEST_P(SchemaTest, VersionTwoAddsTheCodeTableCounter)
+{
+    db::createSchema(db());
+    db::run(db(), QStringLiteral("DROP TABLE VERSAOLISTAS"));
+    db::run(db(), QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 1"));
+    db::createSchema(db());
+    EXPECT_EQ(db::schemaVersion(db()), db::kSchemaVersion);
+    ASSERT_EQ(count(QStringLiteral("VERSAOLISTAS")), 1);
+
+    const auto counter = [&] { return value(db::listVersionQuery()).toLongLong(); };
+    const struct
+    {
+        const char *statement;
+        int moves;
+    } cases[] = {
+        {"INSERT INTO CEST (CDCEST, DSCEST) VALUES ('0100100', 'Teste')", 1},
+        {"UPDATE CEST SET DSCEST = 'Outro' WHERE CDCEST = '0100100'", 1},
+        {"INSERT INTO ENQLEGALIPI (CDENQLEGALIPI) VALUES ('999')", 1},
+        {"DELETE FROM ENQLEGALIPI WHERE CDENQLEGALIPI = '999'", 1},
+        {"INSERT INTO CLASSTRIB (CDCLASSTRIB) VALUES ('000001')", 1},
+        {"INSERT INTO BENEFFISCAL (NRSEQCODAJUSTE, SGESTADO) VALUES (1, 'SP')", 1},
+        {"DELETE FROM CEST", 1},
+        {"INSERT INTO REGRAFISCAL (CDREGRAFISC) VALUES ('0000000001')", 0},
+        {"UPDATE PARAMETROS SET DTATUAL = NULL", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.statement);
+        const qint64 before = counter();
+        db::run(db(), QString::fromLatin1(c.statement));
+        EXPECT_EQ(counter(), before + c.moves);
+    }
+    const qint64 before = counter();
+    EXPECT_THROW(db::inTransaction(db(),
+                                   [&] {
+                                       db::run(db(), QStringLiteral("INSERT INTO CEST (CDCEST) "
+                                                                    "VALUES ('0100200')"));
+                                       throw db::Error(QStringLiteral("falha"));
+                                   }),
+                 db::Error);
+    EXPECT_EQ(counter(), before);
+
+    db::createSchema(db());  // current: nothing changes
+    EXPECT_EQ(counter(), before);
+    EXPECT_EQ(count(QStringLiteral("VERSAOLISTAS")), 1);
 }
 
 INSTANTIATE_FOR_BACKENDS(SchemaTest);

@@ -137,7 +137,7 @@ InProcessServer::InProcessServer(const server::DatabaseUrl &url, server::MethodT
     if (config.prepare)
         server::prepareDatabase(url, config.seed);
     server::HttpOptions options{
-        .token = config.token, .caller = config.caller, .workers = config.workers};
+        .token = config.token, .user = config.user, .workers = config.workers};
     if (config.adjust)
         config.adjust(options);
     m_http = std::make_unique<server::HttpServer>(m_table, url, std::move(options));

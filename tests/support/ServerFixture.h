@@ -62,13 +62,14 @@ server::MethodTable builtMethods();
 
 struct ServerConfig
 {
-    QByteArray token;
-    QString caller = QStringLiteral("teste");
-    QString seed;  // "", "reference" or "demo"
+    // Every member has an initialiser, so a designated initialiser may leave any out.
+    QByteArray token{};
+    QString user = QStringLiteral("teste");  // the start token's user
+    QString seed{};                          // "", "reference" or "demo"
     int workers = 4;
     bool prepare = true;  // false: serve the database as it is (e.g. one that cannot open)
     // Changes the front's other settings (limits, timeouts, authentication) for one test.
-    std::function<void(server::HttpOptions &)> adjust;
+    std::function<void(server::HttpOptions &)> adjust{};
 };
 
 // The real server in this process on a free loopback port, on the given database (whose

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "rules/LowerPages.h"
+#include "rules/PagesController.h"
+#include "rules/RuleActivation.h"
+#include "rules/RuleChildList.h"
+#include "rules/RuleGridController.h"
+#include "rules/RuleListController.h"
+#include "rules/TaxGridController.h"
+#include "rules/TaxListController.h"
+#include "rules/TfrmParamFiscCent.h"
+#include "rules/ToolbarController.h"
+#include "taxdetail/LevelController.h"
+
+#include <memory>
+#include <vector>
+
+// What the main screen owns besides its components: one controller per area. They go
+// before the components do (members are destroyed before the form's children).
+struct TfrmParamFiscCent::Controllers
+{
+    using Levels = std::vector<std::unique_ptr<taxdetail::LevelController>>;
+
+    std::unique_ptr<rules::RuleActivation> activation;
+    Levels taxLevels;   // as taxdetail::levels()
+    Levels cfopLevels;  // as cfop::levels()
+    std::unique_ptr<rules::TaxListController> taxList;
+    std::unique_ptr<rules::RuleChildList> groups;
+    std::unique_ptr<rules::RuleChildList> messages;
+    std::unique_ptr<rules::LowerPages> lowerPages;
+    std::unique_ptr<rules::PagesController> pages;
+    std::unique_ptr<rules::RuleListController> ruleList;
+    std::unique_ptr<rules::RuleGridController> ruleGrid;
+    std::unique_ptr<rules::TaxGridController> taxGrid;
+    std::unique_ptr<rules::ToolbarController> toolbar;
+};

@@ -1,0 +1,97 @@
+#include "taxdetail/LevelController.h"
+
+#include "frame/core/DataSource.h"
+#include "frame/core/Lookups.h"
+#include "frame/core/Pictures.h"
+#include "frame/core/RecordSet.h"
+#include "frame/core/ServerCall.h"
+#include "frame/widgets/DbGrid.h"
+
+namespace taxdetail {
+
+namespace {
+
+constexpr int kLoadBusy = 6;
+
+// The text of a field of the current row; empty for an empty or closed list.
+QString currentText(const frame::RecordSet *set, QStringView fieldName)
+{
+    if (!set || !set->isActive() || set->isEmpty())
+        return QString();
+    const frame::Field *field = set->field(fieldName);
+    return field ? field->asString() : QString();
+}
+
+}  // namespace
+
+LevelController::LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent)
+    : frame::ListAreaController(parts.list, parent), m_desc(desc), m_parts(parts)
+{}
+
+frame::DataSource *LevelController::nameSource() const
+{
+    return m_desc.nameOfOwner ? m_parts.owner : &source();
+}
+
+void LevelController::prepareFirstActivation()
+{
+    if (m_desc.pictureField)
+        set().fieldByName(m_desc.pictureField)->setEditMask(frame::DBPict(m_desc.pictureKind));
+    for (const char16_t *name : m_desc.keyFields)
+        set().fieldByName(name)->setTag(1);
+}
+
+frame::ValueList LevelController::loadArguments() const
+{
+    const frame::RecordSet *owner = m_parts.owner->dataSet();
+    frame::ValueList args;
+    for (const char16_t *field : m_desc.loadArgs)
+        args << frame::Value(field ? currentText(owner, field) : QStringLiteral("T"));
+    return args;
+}
+
+void LevelController::refresh()
+{
+    frame::ServerCall::loadInto(*m_parts.net, set(), QString::fromLatin1(m_desc.loadMethod),
+                                loadArguments(), kLoadBusy, QString(), m_parts.aux);
+}
+
+void LevelController::fill(const frame::DataPacket &packet)
+{
+    set().loadPacket(packet);
+    aux().loadPacket(set().data());
+}
+
+void LevelController::empty()
+{
+    set().createEmpty();
+    aux().createEmpty();
+}
+
+bool LevelController::asksToCancel(bool editing) const
+{
+    return editing || !m_desc.cancelAsksOnlyWhileEditing;
+}
+
+void LevelController::afterCancel(bool cancelled)
+{
+    if (cancelled && m_desc.refreshAfterCancel) {
+        // As the refresh action does it.
+        const frame::BusyScope busy(kLoadBusy);
+        refresh();
+    }
+    if (m_desc.pmcColumns)
+        applyPmcButtons();
+}
+
+void LevelController::applyPmcButtons()
+{
+    const bool pmc = set().isActive() && !set().isEmpty() &&
+                     set().fieldText(QStringLiteral("IDPMCBASECA")) == u"S";
+    const auto style =
+        pmc ? frame::GridColumn::ButtonStyle::Auto : frame::GridColumn::ButtonStyle::None;
+    for (const char16_t *field : {u"IDCONSMVAPMC", u"IDCONSCOMPBCPMC"})
+        grid().setColumnButtonStyle(field, style);
+}
+
+}  // namespace taxdetail

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "taxdetail/LevelLayout.h"
+
+#include <span>
+
+namespace taxdetail {
+
+// In a load's argument list: the literal "T" ("all") instead of a field of the owner.
+inline constexpr const char16_t *kAll = nullptr;
+
+// One level of a rule's tax details or CFOPs. The three levels of each share one
+// implementation (LevelController); what sets a level apart is written here.
+struct LevelDesc
+{
+    Level level;
+    // Its components, by name.
+    const char *recordSet;   // "cdsImpostoPadrao"
+    const char *aux;         // comparison copy: the level as last loaded or saved
+    const char *dataSource;  // "dtsImpostoPadrao"
+    const char *grid;        // "dbgImpostoPadrao"
+    const char *page;        // its sub-page
+    const char16_t *caption;
+    const char *menuItem;  // the menu item that shows the page (its text is the caption)
+    // What dbtNome shows while the page is visible: a field of the level, or of the level's
+    // owner (the current tax) when `nameOfOwner`.
+    const char16_t *nameField;
+    bool nameOfOwner = false;
+    // The load, with its arguments: fields of the owner's current row, and kAll.
+    const char *loadMethod;
+    std::span<const char16_t *const> loadArgs;
+    std::span<const char16_t *const> keyFields;  // tag 1, set on the first activation
+    // The scope code the user types, whose edit mask is the host's DBPict picture.
+    const char16_t *pictureField = nullptr;
+    int pictureKind = 0;
+    // Layout.
+    std::span<const LevelField> fields;
+    std::span<const FieldMask> fixedMasks = {};  // edit masks that are not from DBPict
+    std::span<const LevelColumn> columns;
+    // What the toolbar does differently on the level.
+    bool ncmOperations = false;  // "Operação por NCM" applies to it
+    bool cancelAsksOnlyWhileEditing = false;
+    bool refreshAfterCancel = false;
+    // IDCONSMVAPMC and IDCONSCOMPBCPMC offer their picker only on a row whose base is the
+    // PMC; the cancel action sets that for the row it leaves current.
+    bool pmcColumns = false;
+};
+
+}  // namespace taxdetail
