@@ -1,6 +1,7 @@
 // A small call's round trip through NetConnection and the real server over loopback,
 // against a bare cpp-httplib round trip of the same size (both with keep-alive and
-// TCP_NODELAY). Prints the medians and their ratio.
+// TCP_NODELAY). The repetitions of the three run interleaved in random order; prints the
+// medians with their ranges and the ratios of the medians.
 
 #include "frame/core/NetConnection.h"
 #include "frame/core/Settings.h"
@@ -13,10 +14,13 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -126,38 +130,66 @@ void BM_BareHttpRoundTrip(benchmark::State &state)
     client.stop();
 }
 
-BENCHMARK(BM_BareHttpRoundTrip)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_NetConnectionTrivialEndpoint)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_NetConnectionCall)->Repetitions(9)->ReportAggregatesOnly(true);
+double lowest(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
 
-// Console output plus the ratio of the two medians.
+double highest(const std::vector<double> &v)
+{
+    return *std::max_element(v.begin(), v.end());
+}
+
+void repeated(benchmark::internal::Benchmark *b)
+{
+    b->Repetitions(9)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics("min", lowest)
+        ->ComputeStatistics("max", highest);
+}
+
+BENCHMARK(BM_BareHttpRoundTrip)->Apply(repeated);
+BENCHMARK(BM_NetConnectionTrivialEndpoint)->Apply(repeated);
+BENCHMARK(BM_NetConnectionCall)->Apply(repeated);
+
+// Console output plus the medians with their ranges and the ratios of the medians.
 class RatioReporter final : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate)
+                m_figures[run.run_name.function_name][run.aggregate_name] =
+                    run.GetAdjustedRealTime() / 1000.0;
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        const double bare = m_medians["BM_BareHttpRoundTrip"];
-        const double client = m_medians["BM_NetConnectionTrivialEndpoint"];
-        const double call = m_medians["BM_NetConnectionCall"];
+        const double bare = m_figures["BM_BareHttpRoundTrip"]["median"];
+        const double client = m_figures["BM_NetConnectionTrivialEndpoint"]["median"];
+        const double call = m_figures["BM_NetConnectionCall"]["median"];
         if (bare <= 0)
             return;
         std::printf(
-            "median bare HTTP %.1f us; NetConnection to a trivial endpoint %.1f us "
-            "(ratio %.2f); NetConnection to the real server %.1f us (ratio %.2f)\n",
-            bare / 1000.0, client / 1000.0, client / bare, call / 1000.0, call / bare);
+            "median bare HTTP %s; NetConnection to a trivial endpoint %s (ratio %.2f); "
+            "NetConnection to the real server %s (ratio %.2f)\n",
+            text("BM_BareHttpRoundTrip").c_str(), text("BM_NetConnectionTrivialEndpoint").c_str(),
+            client / bare, text("BM_NetConnectionCall").c_str(), call / bare);
     }
 
 private:
-    std::map<std::string, double> m_medians;
+    std::string text(const std::string &name)
+    {
+        std::map<std::string, double> &f = m_figures[name];
+        char line[96];
+        std::snprintf(line, sizeof line, "%.1f us [%.1f-%.1f]", f["median"], f["min"], f["max"]);
+        return line;
+    }
+
+    std::map<std::string, std::map<std::string, double>> m_figures;
 };
 
 }  // namespace
@@ -165,7 +197,12 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The parts alternate in random order, so drift of the machine falls on all of them.
+    std::vector<char *> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.push_back(interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -43,12 +43,12 @@ sigset_t stopSignals()
     return set;
 }
 
-// Blocks the stop signals in every thread and waits for them on one: the HTTP server is
-// then stopped from an ordinary thread instead of from inside a signal handler.
+// Waits for the stop signals on a thread of its own: the HTTP server is then stopped from an
+// ordinary thread instead of from inside a signal handler. The signals are blocked before
+// any other thread starts (see start()), so no other thread takes them.
 int serve(HttpServer &http)
 {
     const sigset_t set = stopSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread waiter([&http, set] {
         int signal = 0;
         sigwait(&set, &signal);
@@ -60,8 +60,23 @@ int serve(HttpServer &http)
     return 0;
 }
 
+HttpOptions httpOptions(const ServerOptions &options)
+{
+    return {.token = options.token,
+            .user = options.user,
+            .workers = options.workers,
+            .ioThreads = options.ioThreads,
+            .headerTimeout = options.headerTimeout,
+            .bodyTimeout = options.bodyTimeout,
+            .idleTimeout = options.idleTimeout,
+            .maxConnections = options.maxConnections,
+            .maxQueueWait = options.maxQueueWait};
+}
+
 int start(const ServerOptions &options)
 {
+    const sigset_t stop = stopSignals();
+    pthread_sigmask(SIG_BLOCK, &stop, nullptr);  // inherited by every thread started below
     try {
         prepareDatabase(options.database, options.seed);
     } catch (const std::exception &e) {
@@ -75,8 +90,7 @@ int start(const ServerOptions &options)
         printTo(stderr, u"fiscal-server: "_s + QString::fromUtf8(e.what()));
         return 1;
     }
-    HttpServer http(table, options.database,
-                    HttpOptions{options.token, options.user, options.workers});
+    HttpServer http(table, options.database, httpOptions(options));
     if (const QString refusal = startRefusal(options, http.accessTokens().storedCount());
         !refusal.isEmpty()) {
         printTo(stderr, u"fiscal-server: "_s + refusal);

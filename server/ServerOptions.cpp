@@ -1,5 +1,7 @@
 #include "server/ServerOptions.h"
 
+#include "server/NumberOptions.h"
+
 #include <QHostAddress>
 
 #include <algorithm>
@@ -109,11 +111,9 @@ void parseOne(const QStringList &args, qsizetype &i, ParsedOptions &result)
         parseTokenCommand(args, i, result, ServerOptions::Command::AddToken);
     } else if (arg == u"--revoke-token"_s) {
         parseTokenCommand(args, i, result, ServerOptions::Command::RevokeToken);
-    } else if (arg == u"--workers"_s) {
-        bool ok = false;
-        o.workers = valueOf(args, i, result).toInt(&ok);
-        if (result.error.isEmpty() && (!ok || o.workers < 1 || o.workers > 1024))
-            result.error = u"--workers aceita um número de 1 a 1024."_s;
+    } else if (const NumberOption *number = numberOption(arg)) {
+        if (const QString value = valueOf(args, i, result); result.error.isEmpty())
+            result.error = applyNumber(*number, value, o);
     } else {
         result.error = u"Opção desconhecida: %1"_s.arg(arg);
     }
@@ -174,7 +174,19 @@ QString helpText()
            u"                        escolhe uma porta livre)\n"
            u"  --seed demo|reference carrega as tabelas públicas (reference) e também os\n"
            u"                        dados de demonstração (demo), uma única vez por banco\n"
-           u"  --workers N           conexões atendidas ao mesmo tempo (padrão 16)\n"
+           u"  --workers N           requisições executadas ao mesmo tempo, cada uma com\n"
+           u"                        sua conexão ao banco (padrão 16)\n"
+           u"  --io-threads N        threads que leem e escrevem nas conexões (padrão 2)\n"
+           u"  --max-connections N   conexões abertas ao mesmo tempo; acima disso a resposta\n"
+           u"                        é HTTP 503 (padrão 10000)\n"
+           u"  --header-timeout SEG  tempo para o cabeçalho de uma requisição chegar, desde\n"
+           u"                        o primeiro byte (padrão 10)\n"
+           u"  --body-timeout SEG    tempo para o corpo de uma requisição chegar, e para uma\n"
+           u"                        resposta sair (padrão 60)\n"
+           u"  --idle-timeout SEG    tempo que uma conexão sem requisição fica aberta\n"
+           u"                        (padrão 30)\n"
+           u"  --max-queue-wait SEG  espera máxima de uma requisição pela vez de um worker;\n"
+           u"                        acima disso a resposta é HTTP 503 (padrão 10)\n"
            u"  --allow-plain-http    aceita um endereço não local sem TLS (exige token)\n"
            u"  --add-token NOME      cria um token de acesso do usuário NOME, mostra-o na\n"
            u"                        última linha e sai (só o seu hash fica no banco)\n"

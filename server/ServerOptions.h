@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+
 namespace server {
 
 // How fiscal-server was asked to run: the command line plus FISCAL_SERVER_TOKEN and its
@@ -22,6 +24,12 @@ struct ServerOptions
     int port = 8090;
     QString seed;  // "", "reference" or "demo"
     int workers = 16;
+    int ioThreads = 2;
+    std::chrono::milliseconds headerTimeout = std::chrono::seconds(10);
+    std::chrono::milliseconds bodyTimeout = std::chrono::seconds(60);
+    std::chrono::milliseconds idleTimeout = std::chrono::seconds(30);
+    int maxConnections = 10000;
+    std::chrono::milliseconds maxQueueWait = std::chrono::seconds(10);
     bool allowPlainHttp = false;
     QByteArray token;
     QString user = QStringLiteral("fiscal-desktop");  // the start token's user

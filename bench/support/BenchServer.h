@@ -16,11 +16,11 @@
 class BenchServer
 {
 public:
-    explicit BenchServer(const server::DatabaseUrl &url)
+    explicit BenchServer(const server::DatabaseUrl &url,
+                         server::HttpOptions options = {.token = "bench-token"})
     {
         server::registerMethods(m_table);
-        m_http =
-            std::make_unique<server::HttpServer>(m_table, url, server::HttpOptions{"bench-token"});
+        m_http = std::make_unique<server::HttpServer>(m_table, url, std::move(options));
         m_port = m_http->bind(QStringLiteral("127.0.0.1"), 0);
         m_thread = std::thread([this] { m_http->run(); });
         while (!m_http->isRunning())

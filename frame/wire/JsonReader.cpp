@@ -29,12 +29,29 @@ void throwJsonError(const QString &message)
     throw JsonError(message.toStdString());
 }
 
+namespace {
+
+// simdjson reads a little past the end; one padded buffer per thread, grown as needed,
+// saves mapping fresh pages for every large body.
+struct ThreadParser
+{
+    dom::parser parser;
+    std::vector<char> padded;
+};
+
+thread_local ThreadParser t_parser;
+
+}  // namespace
+
+void releaseParseBuffers()
+{
+    t_parser = ThreadParser();
+}
+
 dom::element parseJson(QByteArrayView json)
 {
-    thread_local dom::parser parser;
-    // simdjson reads a little past the end; one padded buffer per thread, grown as
-    // needed, saves mapping fresh pages for every large body.
-    thread_local std::vector<char> padded;
+    dom::parser &parser = t_parser.parser;
+    std::vector<char> &padded = t_parser.padded;
     const size_t size = size_t(json.size());
     if (padded.size() < size + simdjson::SIMDJSON_PADDING)
         padded.resize(size + simdjson::SIMDJSON_PADDING);

@@ -64,6 +64,9 @@ private:
 
 // Parses bytes with a parser kept per thread; throws JsonError on malformed JSON.
 simdjson::dom::element parseJson(QByteArrayView json);
+// Gives back the calling thread's parser and buffer, which keep the size of the largest
+// document parsed so far; elements from parseJson are invalid afterwards.
+void releaseParseBuffers();
 
 [[noreturn]] void throwJsonError(const QString &message);
 QString textOfUtf8(std::string_view text);

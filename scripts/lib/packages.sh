@@ -2,7 +2,7 @@
 FISCAL_PACKAGES=(
     g++ cmake ninja-build pkgconf clang-format
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-    libcpp-httplib-dev libsimdjson-dev libsqlite3-dev libpq-dev
+    libcpp-httplib-dev libsimdjson-dev libsqlite3-dev libpq-dev libboost-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql
 )

@@ -10,6 +10,7 @@
 #include "server/rpc/ArgCheck.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
+#include "server/rpc/ReplySink.h"
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +38,17 @@ QString RpcHandler::accessDeniedText()
 {
     return u"Acesso negado: o token de acesso ao servidor está ausente, não confere ou foi "
            u"revogado."_s;
+}
+
+RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user, ReplySink &sink,
+                              const AccessCheck &stillAllowed) const
+{
+    RpcOutcome outcome = handle(body, user, stillAllowed);
+    if (outcome.status == 200) {
+        sink.write(outcome.body);
+        outcome.body = QByteArray();
+    }
+    return outcome;
 }
 
 RpcOutcome RpcHandler::handle(QByteArrayView body, const QString &user,

@@ -19,6 +19,7 @@ namespace server {
 class ListCache;
 class MethodTable;
 struct MethodSpec;
+class ReplySink;
 class WorkerConnections;
 
 // What one call came to: the reply body and what the log line says about it.
@@ -51,6 +52,10 @@ public:
     // `user`: whose request it is (the audit log names them); `stillAllowed`, when given,
     // runs in the method's transaction before the method.
     RpcOutcome handle(QByteArrayView body, const QString &user,
+                      const AccessCheck &stillAllowed = {}) const;
+    // The same, with a 200 answer's body written to sink instead of kept in the outcome;
+    // an answer with another status keeps its body there, for the front to send with it.
+    RpcOutcome handle(QByteArrayView body, const QString &user, ReplySink &sink,
                       const AccessCheck &stillAllowed = {}) const;
 
     static QString accessDeniedText();

@@ -1,64 +1,66 @@
 #include "server/transport/RequestLog.h"
 
-#include <chrono>
-#include <cstdio>
-#include <optional>
+#include <cerrno>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
-namespace server::RequestLog {
+namespace server {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// A path is the client's text: keep the line short and on one line whatever it sends.
+constexpr qsizetype kMaxLoggedPath = 200;
 
-struct Note
+QString fieldText(std::string_view text)
 {
-    std::optional<Clock::time_point> started;
-    QString method;
-    std::optional<int> code;
-    QString detail;
-};
-
-thread_local Note t_note;
-
-QString duration()
-{
-    if (!t_note.started)
+    if (text.empty())
         return u"-"_s;
-    const std::chrono::duration<double, std::milli> spent = Clock::now() - *t_note.started;
+    QString field = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (field.size() > kMaxLoggedPath)
+        field = field.left(kMaxLoggedPath) + u"..."_s;
+    for (QChar &c : field) {
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    return field;
+}
+
+QString duration(std::chrono::steady_clock::time_point started)
+{
+    const std::chrono::duration<double, std::milli> spent =
+        std::chrono::steady_clock::now() - started;
     return QString::number(spent.count(), 'f', 2) + u"ms"_s;
 }
 
 }  // namespace
 
-void start()
+void writeRequestLine(std::string_view httpMethod, std::string_view path, int status,
+                      std::chrono::steady_clock::time_point started, const RequestNote &note)
 {
-    t_note = Note{Clock::now(), {}, {}, {}};
-}
-
-void note(const QString &method, int code, const QString &detail)
-{
-    t_note.method = method;
-    t_note.code = code;
-    t_note.detail = detail;
-}
-
-void finish(const QString &httpMethod, const QString &path, int status)
-{
-    QString line = u"fiscal-server: %1 %2 %3"_s.arg(httpMethod, path).arg(status);
-    if (!t_note.method.isEmpty())
-        line += u" method="_s + t_note.method;
-    if (t_note.code)
-        line += u" code="_s + QString::number(*t_note.code);
-    line += u" time="_s + duration();
-    if (!t_note.detail.isEmpty())
-        line += u" detail=\""_s + t_note.detail + u'"';
+    QString line =
+        u"fiscal-server: %1 %2 %3"_s.arg(fieldText(httpMethod), fieldText(path)).arg(status);
+    if (!note.method.isEmpty())
+        line += u" method="_s + note.method;
+    if (note.code)
+        line += u" code="_s + QString::number(*note.code);
+    line += u" time="_s + duration(started);
+    if (!note.detail.isEmpty())
+        line += u" detail=\""_s + note.detail + u'"';
     line += u'\n';
+    // One write(2) of the whole line, without the stdio lock that every I/O thread and
+    // worker would otherwise queue on.
     const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);  // one write per line
-    std::fflush(stderr);
-    t_note = Note{};
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::write(STDERR_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        done += written;
+    }
 }
 
-}  // namespace server::RequestLog
+}  // namespace server

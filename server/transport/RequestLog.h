@@ -2,17 +2,25 @@
 
 #include <QString>
 
+#include <chrono>
+#include <optional>
+#include <string_view>
+
 namespace server {
 
-// The one stderr line of each request: HTTP method, path, status, remote method, outcome
-// code, duration and, on failure, why (never argument values, never the token). Each
-// worker thread notes its own request, so no lock is needed until the line is written.
-namespace RequestLog {
+// What a request's handler tells the log about it: the remote method, the outcome code and,
+// on failure, why (never argument values, never the token).
+struct RequestNote
+{
+    QString method;
+    std::optional<int> code;
+    QString detail;
+};
 
-void start();
-void note(const QString &method, int code, const QString &detail);
-void finish(const QString &httpMethod, const QString &path, int status);
-
-}  // namespace RequestLog
+// The one stderr line of each request: HTTP method, path, status, the note and the time
+// from the first byte of the request to the last byte of its answer. One write per line, so
+// lines of requests ending together never mix.
+void writeRequestLine(std::string_view httpMethod, std::string_view path, int status,
+                      std::chrono::steady_clock::time_point started, const RequestNote &note);
 
 }  // namespace server

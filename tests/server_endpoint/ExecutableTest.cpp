@@ -1,3 +1,4 @@
+#include "tests/server_endpoint/TcpPeer.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QProcess>
@@ -5,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +69,36 @@ TEST(ExecutableTest, ServesOnAFreePortLogsWithoutSecretsAndStopsOnSigterm)
     EXPECT_FALSE(log.contains(QString::fromLatin1(kToken))) << log.toStdString();
 }
 
+// Idle keep-alive clients and clients sending their header byte by byte do not keep the
+// server from ending.
+TEST(ExecutableTest, SigtermEndsTheServerWithSlowAndIdleClientsAttached)
+{
+    using namespace std::chrono_literals;
+    const QTemporaryDir dir;
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.start(kExe, {u"--database"_s, u"sqlite:"_s + dir.filePath(u"f.sqlite"_s), u"--listen"_s,
+                         u"127.0.0.1:0"_s});
+    const int port = waitForPort(process);
+    ASSERT_GT(port, 0) << process.readAllStandardError().toStdString();
+    std::vector<std::unique_ptr<testsupport::TcpPeer>> peers;
+    for (int i = 0; i < 8; ++i) {
+        peers.push_back(std::make_unique<testsupport::TcpPeer>(port));
+        ASSERT_TRUE(peers.back()->send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n"));
+        ASSERT_TRUE(peers.back()->read(5s));
+        peers.push_back(std::make_unique<testsupport::TcpPeer>(port));
+        ASSERT_TRUE(peers.back()->send("GET /hea"));
+    }
+    const auto asked = std::chrono::steady_clock::now();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, 3s);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    for (const auto &peer : peers)
+        EXPECT_TRUE(peer->closedWithin(1s));
+}
+
 TEST(ExecutableTest, HelpAndRefusedStarts)
 {
     struct Case
@@ -99,9 +132,11 @@ TEST(ExecutableTest, HelpAndRefusedStarts)
         EXPECT_TRUE(QString::fromUtf8(text).contains(QString::fromUtf8(c.output)))
             << text.toStdString();
         if (c.exitCode == 0) {
-            for (const char *option : {"--database", "--listen", "--seed", "--workers", "--help",
-                                       "--add-token", "--revoke-token", "FISCAL_SERVER_TOKEN",
-                                       "FISCAL_SERVER_USER", "FISCAL_SERVER_CALLER"})
+            for (const char *option :
+                 {"--database", "--listen", "--seed", "--workers", "--io-threads",
+                  "--max-connections", "--header-timeout", "--body-timeout", "--idle-timeout",
+                  "--max-queue-wait", "--help", "--add-token", "--revoke-token",
+                  "FISCAL_SERVER_TOKEN", "FISCAL_SERVER_USER", "FISCAL_SERVER_CALLER"})
                 EXPECT_TRUE(text.contains(option)) << option;
         }
     }

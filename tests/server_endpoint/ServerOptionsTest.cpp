@@ -40,6 +40,13 @@ TEST(ServerOptionsTest, CommandLines)
         {"--database sqlite:d.sqlite --seed tudo", "", "--seed"},
         {"--database sqlite:d.sqlite --workers 0", "", "--workers"},
         {"--database sqlite:d.sqlite --verbose", "", "--verbose"},
+        {"--database sqlite:d.sqlite --io-threads 0", "", "--io-threads"},
+        {"--database sqlite:d.sqlite --io-threads 65", "", "--io-threads"},
+        {"--database sqlite:d.sqlite --max-connections 0", "", "--max-connections"},
+        {"--database sqlite:d.sqlite --header-timeout 0", "", "--header-timeout"},
+        {"--database sqlite:d.sqlite --body-timeout dez", "", "--body-timeout"},
+        {"--database sqlite:d.sqlite --idle-timeout -1", "", "--idle-timeout"},
+        {"--database sqlite:d.sqlite --max-queue-wait", "", "--max-queue-wait"},
         {"--database sqlite:d.sqlite --add-token ana.fiscal", "", nullptr},
         {"--database sqlite:d.sqlite --revoke-token ana.fiscal --listen 0.0.0.0:1", "", nullptr},
         {"--add-token ana.fiscal", "", "--database"},
@@ -60,6 +67,33 @@ TEST(ServerOptionsTest, CommandLines)
                 << parsed.error.toStdString();
         }
     }
+}
+
+TEST(ServerOptionsTest, LimitsOfTheFront)
+{
+    using namespace std::chrono_literals;
+    const server::ParsedOptions defaults =
+        server::parseOptions(split("--database sqlite:d.sqlite"), {}, {});
+    ASSERT_TRUE(defaults.error.isEmpty()) << defaults.error.toStdString();
+    EXPECT_EQ(defaults.options.headerTimeout, 10s);
+    EXPECT_EQ(defaults.options.bodyTimeout, 60s);
+    EXPECT_EQ(defaults.options.idleTimeout, 30s);
+    EXPECT_EQ(defaults.options.maxQueueWait, 10s);
+    EXPECT_EQ(defaults.options.maxConnections, 10000);
+
+    const server::ParsedOptions parsed = server::parseOptions(
+        split("--database sqlite:d.sqlite --workers 8 --io-threads 4 --max-connections 500 "
+              "--header-timeout 2.5 --body-timeout 30 --idle-timeout 5 --max-queue-wait 0.25"),
+        {}, {});
+    ASSERT_TRUE(parsed.error.isEmpty()) << parsed.error.toStdString();
+    const server::ServerOptions &o = parsed.options;
+    EXPECT_EQ(o.workers, 8);
+    EXPECT_EQ(o.ioThreads, 4);
+    EXPECT_EQ(o.maxConnections, 500);
+    EXPECT_EQ(o.headerTimeout, 2500ms);
+    EXPECT_EQ(o.bodyTimeout, 30s);
+    EXPECT_EQ(o.idleTimeout, 5s);
+    EXPECT_EQ(o.maxQueueWait, 250ms);
 }
 
 TEST(ServerOptionsTest, TokenCommandsNameTheirUser)

@@ -159,8 +159,11 @@ InProcessServer::InProcessServer(const server::DatabaseUrl &url, server::MethodT
 {
     if (config.prepare)
         server::prepareDatabase(url, config.seed);
-    m_http = std::make_unique<server::HttpServer>(
-        m_table, url, server::HttpOptions{config.token, config.user, config.workers});
+    server::HttpOptions options{
+        .token = config.token, .user = config.user, .workers = config.workers};
+    if (config.adjust)
+        config.adjust(options);
+    m_http = std::make_unique<server::HttpServer>(m_table, url, std::move(options));
     m_port = m_http->bind(u"127.0.0.1"_s, 0);
     if (m_port < 0)
         throw std::runtime_error("no free loopback port");
@@ -171,9 +174,15 @@ InProcessServer::InProcessServer(const server::DatabaseUrl &url, server::MethodT
 
 InProcessServer::~InProcessServer()
 {
-    m_http->stop();
-    m_thread.join();
+    stop();
     m_http.reset();
+}
+
+void InProcessServer::stop()
+{
+    m_http->stop();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QByteArray HttpReply::header(const QByteArray &name) const

@@ -5,6 +5,7 @@
 #include "server/database/Connection.h"
 #include "server/database/DatabaseUrl.h"
 #include "server/rpc/MethodTable.h"
+#include "server/transport/HttpOptions.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -71,6 +73,8 @@ struct ServerConfig
     QString seed{};                          // "", "reference" or "demo"
     int workers = 4;
     bool prepare = true;  // false: serve the database as it is (e.g. one that cannot open)
+    // Changes the front's other settings (limits, timeouts, authentication) for one test.
+    std::function<void(server::HttpOptions &)> adjust{};
 };
 
 // The real server in this process on a free loopback port, on the given database (whose
@@ -87,6 +91,9 @@ public:
     ~InProcessServer();
 
     int port() const { return m_port; }
+    // Stops the server as SIGTERM does and waits until it is done; the destructor then has
+    // nothing left to do.
+    void stop();
 
 private:
     server::MethodTable m_table;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace server {
+
+// One queued request: a worker claims it, or the connection gives it up when it waited too
+// long. Whoever comes first wins, so a request never runs after its caller got a 503.
+class JobTicket final
+{
+public:
+    bool claim() { return settle(Claimed); }
+    bool expire() { return settle(Expired); }
+
+private:
+    enum State : int { Waiting, Claimed, Expired };
+    bool settle(State to)
+    {
+        int expected = Waiting;
+        return m_state.compare_exchange_strong(expected, to);
+    }
+
+    std::atomic<int> m_state{Waiting};
+};
+
+// A fixed set of threads taking jobs in arrival order. Each thread keeps its own database
+// connection (WorkerConnections), which is why jobs go to threads and not the reverse.
+class WorkerPool final
+{
+public:
+    WorkerPool(int threads, QString name);
+    ~WorkerPool();
+    WorkerPool(const WorkerPool &) = delete;
+    WorkerPool &operator=(const WorkerPool &) = delete;
+
+    // The job runs unless the ticket expired first.
+    void submit(std::shared_ptr<JobTicket> ticket, std::function<void()> job);
+    // Runs what is queued, then ends the threads. Called once; submit() must not follow.
+    void shutdown();
+
+private:
+    struct Queued
+    {
+        std::shared_ptr<JobTicket> ticket;
+        std::function<void()> job;
+    };
+
+    void work();
+    bool take(Queued &next, bool wait);
+    bool lookOut();
+
+    // How long a worker watches for the next job before it sleeps. One worker at most does,
+    // so an idle server spends this once after its last request, not per thread.
+    static constexpr auto kLookout = std::chrono::microseconds(200);
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Queued> m_queue;
+    bool m_closing = false;
+    std::atomic<size_t> m_queued{0};  // the queue's length, read without the lock
+    std::atomic<int> m_lookout{0};    // 1 while a worker watches the queue
+    std::vector<std::thread> m_threads;
+};
+
+}  // namespace server

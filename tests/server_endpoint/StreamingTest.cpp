@@ -1,0 +1,138 @@
+// Long answers leave in chunks as they are written, short ones whole; a client that stops
+// reading holds its worker no longer than the reply timeout.
+#include "tests/server_endpoint/TcpPeer.h"
+#include "tests/support/ServerFixture.h"
+
+#include "server/rpc/MethodContext.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using testsupport::TcpPeer;
+
+namespace {
+
+// GetRegra answers a text of as many characters as its first argument says.
+server::MethodTable sizedTable()
+{
+    server::MethodTable table;
+    table.implement(u"GetRegra", [](server::MethodContext &ctx) {
+        return frame::Value(QString(ctx.text(0).toInt(), u'x'));
+    });
+    table.implement(u"getParametros",
+                    [](server::MethodContext &) { return frame::Value(u"pronto"_s); });
+    return table;
+}
+
+std::string sizedCall(int characters)
+{
+    const QByteArray body =
+        frame::rpc::writeRequest(1, u"GetRegra"_s, {QString::number(characters), u""_s});
+    return testsupport::rpcHead("Content-Length: " + std::to_string(body.size()) + "\r\n") +
+           body.toStdString();
+}
+
+class StreamingTest : public ::testing::Test
+{
+protected:
+    void start(testsupport::ServerConfig config = {})
+    {
+        FISCAL_OPEN_TEST_DATABASE(m_db, testsupport::Backend::SQLite);
+        m_server = std::make_unique<testsupport::InProcessServer>(m_db->url(), sizedTable(),
+                                                                  std::move(config));
+    }
+
+    std::unique_ptr<testsupport::TestDatabase> m_db;
+    std::unique_ptr<testsupport::InProcessServer> m_server;
+};
+
+TEST_F(StreamingTest, LongAnswersAreChunkedShortOnesCarryTheirLength)
+{
+    start();
+    struct Case
+    {
+        int characters;
+        bool chunked;
+    };
+    const Case cases[] = {
+        {0, false}, {100, false}, {200 * 1024, false}, {300 * 1024, true}, {8 * 1024 * 1024, true}};
+    TcpPeer peer(m_server->port());  // one keep-alive connection: framing must be exact
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.characters);
+        ASSERT_TRUE(peer.send(sizedCall(c.characters)));
+        const std::optional<TcpPeer::Answer> answer = peer.read(30s);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->header("transfer-encoding"), c.chunked ? "chunked" : "");
+        EXPECT_EQ(answer->header("content-length"),
+                  c.chunked ? "" : std::to_string(answer->body.size()));
+        const frame::rpc::Reply reply =
+            frame::rpc::parseReply(QByteArray::fromStdString(answer->body));
+        ASSERT_TRUE(reply.ok) << reply.message.toStdString();
+        EXPECT_EQ(reply.result.toString(), QString(c.characters, u'x'));
+    }
+    // The client the host uses reads chunked answers as well.
+    testsupport::RawClient client(m_server->port());
+    const frame::rpc::Reply reply =
+        client.call(u"GetRegra"_s, {QString::number(3 * 1024 * 1024), u""_s});
+    ASSERT_TRUE(reply.ok) << reply.message.toStdString();
+    EXPECT_EQ(reply.result.toString().size(), 3 * 1024 * 1024);
+}
+
+// A short answer goes out from the worker as far as the socket takes it, the rest from the
+// connection: a peer that sends many calls at once and reads late still gets every answer
+// whole and in order (32 of 200 KiB overflow what the sockets hold).
+TEST_F(StreamingTest, ShortAnswersToALateReaderArriveWholeAndInOrder)
+{
+    constexpr int kCalls = 32;
+    start();
+    TcpPeer lateReader(m_server->port(), 4096);
+    std::string calls;
+    for (int i = 0; i < kCalls; ++i)
+        calls += sizedCall(200 * 1024 + i);
+    ASSERT_TRUE(lateReader.send(calls));
+    std::this_thread::sleep_for(300ms);  // the server has written what fits by now
+    for (int i = 0; i < kCalls; ++i) {
+        SCOPED_TRACE(i);
+        const std::optional<TcpPeer::Answer> answer = lateReader.read(10s);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->header("content-length"), std::to_string(answer->body.size()));
+        const frame::rpc::Reply reply =
+            frame::rpc::parseReply(QByteArray::fromStdString(answer->body));
+        ASSERT_TRUE(reply.ok) << reply.message.toStdString();
+        EXPECT_EQ(reply.result.toString(), QString(200 * 1024 + i, u'x'));
+    }
+}
+
+// With one worker, a client that asked for 32 MiB and then reads nothing must not keep the
+// server from answering the next client for longer than the reply timeout.
+TEST_F(StreamingTest, AClientThatStopsReadingFreesItsWorker)
+{
+    start({.workers = 1, .adjust = [](server::HttpOptions &o) { o.bodyTimeout = 1s; }});
+    struct Case
+    {
+        const char *name;
+        bool hangUp;  // closes its socket instead of just not reading
+    };
+    for (const Case &c : {Case{"hangs up", true}, Case{"stays connected", false}}) {
+        SCOPED_TRACE(c.name);
+        TcpPeer greedy(m_server->port());
+        ASSERT_TRUE(greedy.send(sizedCall(32 * 1024 * 1024)));
+        std::this_thread::sleep_for(300ms);  // the worker is writing by now
+        if (c.hangUp)
+            greedy.close();
+        const Clock::time_point asked = Clock::now();
+        testsupport::RawClient next(m_server->port());
+        EXPECT_TRUE(next.call(u"getParametros"_s).ok);
+        EXPECT_LT(Clock::now() - asked, 4s);
+        if (!c.hangUp) {
+            EXPECT_TRUE(greedy.closedWithin(2s));
+        }
+    }
+}
+
+}  // namespace
