@@ -38,14 +38,15 @@ Value all()
     return Value(u"T"_s);
 }
 
-// Element `index` of an array answer as a data packet; anything else ends the action.
-const frame::DataPacket &packetAt(const Value &answer, int index, const frame::Messages &msg,
-                                  const QString &method)
+// Element `index` of an array answer, which must be a data packet; anything else ends the
+// action. Record sets load it by column, as it was read.
+const Value &packetAt(const Value &answer, int index, const frame::Messages &msg,
+                      const QString &method)
 {
     const QList<Value> &items = answer.toArray();
     if (index >= items.size() || !items.at(index).is(Value::Kind::Packet))
         frame::MensErro(msg.Msg(u"Imposto_Resposta"_s).arg(method), true);
-    return items.at(index).toPacket();
+    return items.at(index);
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ void TaxListController::loadTaxList()
     const frame::BusyScope busy(6);
     const Value answer = ServerCall::loadValue(
         *m_parts.net, method, {Value(rule), all(), Value(group), all()}, ServerCall::noBusy);
-    set().loadPacket(packetAt(answer, 0, *m_parts.messages, method));
+    set().loadTable(packetAt(answer, 0, *m_parts.messages, method).toTable());
     m_taxListRule = rule;
     // An empty list scrolls nowhere: without this the detail pages would keep showing the
     // previous rule's records.
@@ -155,8 +156,8 @@ void TaxListController::vd_Imposto(bool required)
                               {Value(text(rules, u"CDREGRAFISC")), Value(code->asString()),
                                Value(text(rules, u"CDGRUPIMPOSTO")), Value(origin->asString())},
                               6, m_parts.messages->Msg(u"Validando"_s));
-    m_parts.vdImposto->loadPacket(packetAt(answer, 0, *m_parts.messages, method));
-    m_parts.itAgrupImpostos->loadPacket(packetAt(answer, 1, *m_parts.messages, method));
+    m_parts.vdImposto->loadTable(packetAt(answer, 0, *m_parts.messages, method).toTable());
+    m_parts.itAgrupImpostos->loadTable(packetAt(answer, 1, *m_parts.messages, method).toTable());
     if (m_parts.itAgrupImpostos->isEmpty())
         refuseTaxField(u"CDIMPOSTO"_s, u"Imposto_NCAD_Agrup"_s);
     if (!m_parts.vdImposto->isEmpty())
@@ -234,7 +235,7 @@ void TaxListController::loadTaxDetails(const Value &answer)
         frame::MensErro(m_parts.messages->Msg(u"Imposto_Resposta"_s).arg(method), true);
     const QList<Value> &items = answer.toArray();
     for (int i = 0; i < levels; ++i)
-        m_parts.levels[i]->fill(items.at(1 + i).toPacket());
+        m_parts.levels[i]->fill(items.at(1 + i));
     m_codeTables.take(answer);  // unchanged code tables stay as they are
 }
 

@@ -60,7 +60,7 @@ void CodeTableCache::take(const Value &answer)
         return;
     m_version.clear();  // a load that fails half way leaves nothing called current
     for (int i = 0; i < int(m_sets.size()); ++i)
-        m_sets[i]->loadPacket(items.at(kFirstElement + i).toPacket());
+        m_sets[i]->loadTable(items.at(kFirstElement + i).toTable());
     m_version = versionOf(items);
 }
 

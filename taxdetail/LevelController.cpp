@@ -56,10 +56,10 @@ void LevelController::refresh()
                                 loadArguments(), kLoadBusy, QString(), m_parts.aux);
 }
 
-void LevelController::fill(const frame::DataPacket &packet)
+void LevelController::fill(const frame::Value &packet)
 {
-    set().loadPacket(packet);
-    aux().loadPacket(set().data());
+    set().loadTable(packet.toTable());
+    aux().loadTable(set().dataTable());
 }
 
 void LevelController::empty()

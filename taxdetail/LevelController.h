@@ -12,7 +12,6 @@ class QWidget;
 namespace frame {
 class DataSource;
 class NetConnection;
-struct DataPacket;
 }  // namespace frame
 
 namespace taxdetail {
@@ -60,7 +59,7 @@ public:
     // The level's load for the owner's current row, into the list and its copy.
     void refresh() override;
     // The level as another load delivered it (the tax's details come in one answer).
-    void fill(const frame::DataPacket &packet);
+    void fill(const frame::Value &packet);  // a data packet
     // The level of no owner row.
     void empty();
 
