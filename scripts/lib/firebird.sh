@@ -46,16 +46,21 @@ fb_up() {
         || { echo "Firebird não iniciou" >&2; cat "$FB_DIR/server.log" >&2; fb_down; return 1; }
     export TEST_FB_HOST=127.0.0.1 TEST_FB_PORT=$port TEST_FB_USER=SYSDBA
     export TEST_FB_PASSWORD=$ISC_PASSWORD TEST_FB_DATABASE=$FB_DIR/data/lookups.fdb
-    { echo "CREATE DATABASE '127.0.0.1/$port:$TEST_FB_DATABASE' USER 'SYSDBA'" \
-        "PASSWORD '$ISC_PASSWORD' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;"
-      cat "$schema_dir/lookups.sql" "$schema_dir/seed.sql"
-      echo "COMMIT;"
-    } | isql-fb -q -b -ch UTF8 >"$FB_DIR/isql.log" 2>&1 \
+    local url=127.0.0.1/$port:$TEST_FB_DATABASE auth=(-user SYSDBA -password "$ISC_PASSWORD")
+    # Writes not forced to disk: every DDL statement of the script commits, and a synced
+    # commit each made the start take seconds.
+    { echo "CREATE DATABASE '$url' USER 'SYSDBA' PASSWORD '$ISC_PASSWORD'" \
+        "PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8;" | isql-fb -q -b \
+        && gfix -write async "${auth[@]}" "$url" \
+        && cat "$schema_dir/lookups.sql" "$schema_dir/seed.sql" <(echo "COMMIT;") \
+            | isql-fb -q -b -ch UTF8 "${auth[@]}" "$url"; } >"$FB_DIR/isql.log" 2>&1 \
         || { echo "Não foi possível criar o banco Firebird de teste" >&2; cat "$FB_DIR/isql.log" >&2
              fb_down; return 1; }
 }
 
-# SIGTERM, then SIGKILL when the server is still there after 15 s (it can hang on a stop).
+# SIGTERM, then SIGKILL when the server is still there after 15 s: about one stop in six
+# hangs in the server's own shutdown (a second signal does not help), and the data is
+# throw-away.
 fb_down() {
     [ -n "${FB_DIR:-}" ] || return 0
     local t=$SECONDS
