@@ -6,6 +6,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/core/ServerCall.h"
 #include "frame/widgets/DbGrid.h"
+#include "taxdetail/FieldConversions.h"
 
 namespace taxdetail {
 
@@ -26,7 +27,37 @@ QString currentText(const frame::RecordSet *set, QStringView fieldName)
 
 LevelController::LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent)
     : frame::ListAreaController(parts.list, parent), m_desc(desc), m_parts(parts)
-{}
+{
+    if (m_parts.catalogue)
+        attachFieldConversions(set(), *m_parts.catalogue, [this] { return cestCellEdited(); });
+    set().events().onNewRecord = [this](frame::RecordSet &) { fillNewRecord(); };
+}
+
+bool LevelController::cestCellEdited() const
+{
+    return grid().selectedField().compare(u"CDCEST", Qt::CaseInsensitive) == 0;
+}
+
+void LevelController::fillNewRecord()
+{
+    const frame::RecordSet *owner = m_parts.owner ? m_parts.owner->dataSet() : nullptr;
+    for (const NewValue &start : m_desc.newValues) {
+        frame::Field *field = set().field(start.field);
+        if (!field)
+            continue;
+        field->setValue(start.value ? QString::fromUtf16(start.value)
+                                    : currentText(owner, start.field));
+    }
+}
+
+void LevelController::insert()
+{
+    if (set().dsState() != frame::RecordSet::State::Browse)
+        return;
+    grid().setFocus();
+    grid().setSelectedField(m_desc.firstField);
+    set().append();
+}
 
 frame::DataSource *LevelController::nameSource() const
 {
