@@ -107,7 +107,8 @@ constexpr LevelDesc kLevels[] = {
      .fields = kFields,
      .columns = kColumns,
      .newValues = kNewValues,
-     .firstField = u"CDARVPROD"},
+     .firstField = u"CDARVPROD",
+     .keepsUntouchedRowOnExit = true},
 };
 
 }  // namespace

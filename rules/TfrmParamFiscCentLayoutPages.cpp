@@ -75,6 +75,7 @@ void buildLevelPages(TfrmParamFiscCent &f, frame::PageControl *pages,
         frame::DbGrid *grid = pageGrid(level.grid, page, f.*m.source);
         grid->setColumns(taxdetail::levelColumns(level.columns, level.level, f.msgPadrao));
         detailLook(grid);
+        grid->setCancelsUntouchedRowOnExit(!level.keepsUntouchedRowOnExit);
         f.*m.grid = grid;
     }
 }

@@ -48,6 +48,8 @@ struct LevelDesc
     // A new record: its values, written in this order, and the column the cursor goes to.
     std::span<const NewValue> newValues;
     const char16_t *firstField;
+    // A new row nobody touched stays when the focus leaves the grid (dropped otherwise).
+    bool keepsUntouchedRowOnExit = false;
     // What the toolbar does differently on the level.
     bool ncmOperations = false;  // "Operação por NCM" applies to it
     bool cancelAsksOnlyWhileEditing = false;
