@@ -8,6 +8,8 @@
 #include "frame/widgets/DbGrid.h"
 #include "taxdetail/FieldConversions.h"
 
+#include <QPointer>
+
 namespace taxdetail {
 
 namespace {
@@ -28,14 +30,14 @@ QString currentText(const frame::RecordSet *set, QStringView fieldName)
 LevelController::LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent)
     : frame::ListAreaController(parts.list, parent), m_desc(desc), m_parts(parts)
 {
+    // The grid may draw while the screen is taken down, after its controllers went.
+    const QPointer<frame::DbGrid> levelGrid = &grid();
+    const auto cestEdited = [levelGrid] {
+        return levelGrid && levelGrid->selectedField().compare(u"CDCEST", Qt::CaseInsensitive) == 0;
+    };
     if (m_parts.catalogue)
-        attachFieldConversions(set(), *m_parts.catalogue, [this] { return cestCellEdited(); });
+        attachFieldConversions(set(), *m_parts.catalogue, cestEdited);
     set().events().onNewRecord = [this](frame::RecordSet &) { fillNewRecord(); };
-}
-
-bool LevelController::cestCellEdited() const
-{
-    return grid().selectedField().compare(u"CDCEST", Qt::CaseInsensitive) == 0;
 }
 
 void LevelController::fillNewRecord()

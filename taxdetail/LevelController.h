@@ -76,7 +76,6 @@ protected:
 private:
     frame::ValueList loadArguments() const;
     void fillNewRecord();
-    bool cestCellEdited() const;
     void applyPmcButtons();
 
     const LevelDesc &m_desc;
