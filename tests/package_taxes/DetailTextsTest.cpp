@@ -1,6 +1,7 @@
 #include "TaxScreen.h"
 
 #include "frame/core/Dispatch.h"
+#include "frame/widgets/PageControl.h"
 #include "rules/TaxListController.h"
 #include "taxdetail/CodeTables.h"
 
@@ -32,4 +33,33 @@ TEST_F(TaxScreenTest, DetailGridsShowTheTextsOfTheirCodes)
         EXPECT_EQ(grid->model()->index(0, message).data().toString(), QString());
     }
     EXPECT_GT(texts, 10);
+}
+
+// The first rule's CFOPs at their three levels show their state scope as its text.
+TEST_F(TaxScreenTest, CfopGridsShowTheirStateScopeAsText)
+{
+    const taxdetail::CodedField *scope = taxdetail::codedField(u"IDCFOPINTEREST");
+    ASSERT_TRUE(scope);
+    const struct
+    {
+        frame::PageControl *pages;
+        QWidget *page;
+        frame::DbGrid *grid;
+    } levels[] = {{form->pgcDadosFiscais, form->tshCFOP, form->dbgPadraoCFOP},
+                  {form->pgcCFOP, form->tshNCMCFOP, form->dbgNCMCFOP},
+                  {form->pgcCFOP, form->tshProdutoCFOP, form->dbgCFOP}};
+    for (const auto &level : levels) {
+        SCOPED_TRACE(level.grid->objectName().toStdString());
+        level.pages->setCurrentWidget(level.page);
+        const frame::RecordSet *set = level.grid->recordSet();
+        ASSERT_FALSE(set->isEmpty());
+        const int column = level.grid->columnIndex(u"IDCFOPINTEREST");
+        for (int row = 0; row < set->recordCount(); ++row) {
+            const QString stored =
+                set->cellAt(row, set->fieldByName(u"IDCFOPINTEREST")->index()).toString();
+            const QString shown = level.grid->model()->index(row, column).data().toString();
+            EXPECT_EQ(shown, taxdetail::codeText(*scope, stored, form->msgPadrao));
+            EXPECT_FALSE(shown.isEmpty()) << stored.toStdString();
+        }
+    }
 }
