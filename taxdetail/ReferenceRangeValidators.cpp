@@ -46,8 +46,7 @@ void ReferenceValidators::Vd_UnidMed(bool mandatory)
             }
             return;
         }
-        frame::Query &query = *m_parts.qryUnidEmb;
-        reopen(query, {{u"P_UNIDADE", unit.asString()}});
+        frame::Query &query = reopen(m_parts.qryUnidEmb, {{u"P_UNIDADE", unit.asString()}});
         if (query.isEmpty())
             refuse(unit, u"Unid_N_Cad"_s);
     });

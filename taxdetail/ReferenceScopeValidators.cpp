@@ -47,8 +47,8 @@ void ReferenceValidators::vd_pais(bool mandatory, frame::Field &field, Level whi
         }
         const QString code = frame::Ajusta(field.asString(), field.size());
         field.setValue(code);
-        frame::Query &query = *m_parts.qryPais;
-        reopen(query, {{u"P_CDPAIS", code}, {u"P_TCDPAIS", QString()}});
+        frame::Query &query =
+            reopen(m_parts.qryPais, {{u"P_CDPAIS", code}, {u"P_TCDPAIS", QString()}});
         if (query.isEmpty())
             refuse(field, u"Pais_NCAD"_s);
         level(which)
@@ -67,11 +67,11 @@ void ReferenceValidators::vd_estado(bool mandatory, frame::Field &field, Level w
         }
         const QString code = frame::Ajusta(field.asString(), field.size());
         field.setValue(code);
-        frame::Query &query = *m_parts.qryEstado;
         // The state is looked for in the side's country; with no country there is none.
-        reopen(query, {{u"P_CDPAIS", text(level(which), columnsOf(side).country)},
-                       {u"P_SGESTADO", code},
-                       {u"P_TSGESTADO", QString()}});
+        frame::Query &query =
+            reopen(m_parts.qryEstado, {{u"P_CDPAIS", text(level(which), columnsOf(side).country)},
+                                       {u"P_SGESTADO", code},
+                                       {u"P_TSGESTADO", QString()}});
         if (query.isEmpty())
             refuse(field, u"Estado_NCAD"_s);
     });
@@ -89,11 +89,11 @@ void ReferenceValidators::vd_municipio(bool mandatory, frame::Field &field, Leve
         field.setValue(code);
         const frame::RecordSet &record = level(which);
         const SideColumns &columns = columnsOf(side);
-        frame::Query &query = *m_parts.qryMunicipio;
-        reopen(query, {{u"P_CDPAIS", text(record, columns.country)},
-                       {u"P_SGESTADO", text(record, columns.state)},
-                       {u"P_CDMUNICIPIO", code},
-                       {u"P_TCDMUNICIPIO", QString()}});
+        frame::Query &query =
+            reopen(m_parts.qryMunicipio, {{u"P_CDPAIS", text(record, columns.country)},
+                                          {u"P_SGESTADO", text(record, columns.state)},
+                                          {u"P_CDMUNICIPIO", code},
+                                          {u"P_TCDMUNICIPIO", QString()}});
         if (query.isEmpty())
             refuse(field, u"Municipio_NCAD"_s);
         level(which)

@@ -4,6 +4,7 @@
 #include "frame/core/MensErro.h"
 #include "frame/core/Messages.h"
 #include "frame/core/Query.h"
+#include "frame/core/QueryError.h"
 #include "frame/core/RecordSet.h"
 #include "frame/core/Routines.h"
 #include "frame/widgets/DbGrid.h"
@@ -72,13 +73,16 @@ bool ReferenceValidators::blank(const frame::Field &field)
     return field.isNull() || frame::EmptyString(field.asString());
 }
 
-void ReferenceValidators::reopen(frame::Query &query,
-                                 std::initializer_list<std::pair<QStringView, QString>> params)
+frame::Query &ReferenceValidators::reopen(
+    frame::Query *query, std::initializer_list<std::pair<QStringView, QString>> params)
 {
-    query.close();
+    if (!query)
+        throw frame::QueryError("A consulta de referência não foi preparada nesta tela.");
+    query->close();
     for (const auto &[name, value] : params)
-        query.paramByName(name).setValue(value);
-    query.open();
+        query->paramByName(name).setValue(value);
+    query->open();
+    return *query;
 }
 
 }  // namespace taxdetail

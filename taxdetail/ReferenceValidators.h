@@ -121,8 +121,8 @@ private:
                       bool ignoringCase);
     static bool blank(const frame::Field &field);  // null, or only blanks
     // Closes `query`, sets its parameters (name, value) and opens it again.
-    static void reopen(frame::Query &query,
-                       std::initializer_list<std::pair<QStringView, QString>> params);
+    static frame::Query &reopen(frame::Query *query,
+                                std::initializer_list<std::pair<QStringView, QString>> params);
 
     Parts m_parts;
 };
