@@ -103,6 +103,14 @@ public:
 
     // ---- Lookup queries on the suite's database -----------------------------------------
     frame::Query *qryPesqImposto = nullptr;  // taxes, optionally one (P_CDIMPOSTO)
+    frame::Query *qryPais = nullptr;         // countries (P_CDPAIS, switch P_TCDPAIS)
+    frame::Query *qryEstado = nullptr;       // states of a country (P_CDPAIS, P_SGESTADO)
+    frame::Query *qryMunicipio = nullptr;    // municipalities of a country and state
+    frame::Query *qryProduto = nullptr;      // products by tree code (P_CDARVPROD)
+    frame::Query *qryUnidEmb = nullptr;      // units, optionally one (P_UNIDADE)
+    frame::Query *qryModDocFisc = nullptr;   // fiscal document models (P_CDMODDOCFISC)
+    frame::Query *qryGrupoFiscal = nullptr;  // fiscal groups (P_CDGRUPOFISC)
+    frame::Query *qryMensagem = nullptr;     // active messages
     frame::DataSource *dtsPesqImposto = nullptr;
 
     // ---- Lower area: pages and grids ----------------------------------------------------
