@@ -10,14 +10,15 @@ namespace {
 
 const QString kNoMessage;
 
-// What a check left behind: its message ("" when it passed), the value of the field
-// checked, and the column its level's grid shows.
+// What a check left behind: its message ("" when it passed) and the column its level's
+// grid shows; a grid that shows a refused field has the focus.
 void expectOutcome(ValidatorScene &scene, bool passed, const QString &message,
                    const frame::DbGrid &grid, const QString &focus)
 {
     EXPECT_EQ(passed, message.isEmpty());
     EXPECT_EQ(scene.shown(), message);
     EXPECT_EQ(grid.selectedField(), passed ? u"CDMENSAGEM"_s : focus);
+    EXPECT_EQ(grid.hasFocus(), !passed);
 }
 
 }  // namespace

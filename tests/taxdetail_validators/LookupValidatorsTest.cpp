@@ -240,6 +240,7 @@ TEST_P(LookupValidatorsTest, DatabaseErrorShowsTheFieldAndGoesOn)
     EXPECT_THROW(scene->validators().vd_pais(true, field, Level::Produto, Side::Destination),
                  frame::QueryError);
     EXPECT_EQ(scene->grid(Level::Produto).selectedField(), u"CDPAISDEST"_s);
+    EXPECT_TRUE(scene->grid(Level::Produto).hasFocus());
     EXPECT_EQ(field.asString(), u"0058"_s);
 }
 

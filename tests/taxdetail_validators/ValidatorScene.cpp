@@ -4,6 +4,7 @@
 #include "frame/core/Abort.h"
 #include "taxdetail/TaxDetailLevels.h"
 
+#include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -44,6 +45,8 @@ ValidatorScene::ValidatorScene(const Queries &queries)
     m_cfop = makeLevel(cfop::levels().front());
     for (const LevelParts *parts : {&m_levels[0], &m_levels[1], &m_levels[2], &m_cfop})
         layout->addWidget(parts->grid);
+    m_elsewhere = new QLineEdit(m_window.get());
+    layout->addWidget(m_elsewhere);
     m_window->resize(900, 700);
     m_window->show();
     m_window->activateWindow();
@@ -123,6 +126,8 @@ frame::Field &ValidatorScene::field(Level which, const char16_t *name)
 
 void ValidatorScene::restart(const char16_t *column)
 {
+    // First: a grid that loses the focus drops its untouched new row.
+    m_elsewhere->setFocus();
     for (LevelParts *parts : {&m_levels[0], &m_levels[1], &m_levels[2], &m_cfop}) {
         parts->set->createEmpty();
         parts->set->append();

@@ -49,7 +49,8 @@ public:
     frame::DbGrid &grid(Level level) { return *m_levels.at(int(level)).grid; }
     frame::RecordSet &cfopRecord() { return *m_cfop.set; }
     frame::DbGrid &cfopGrid() { return *m_cfop.grid; }
-    // Every level starts a new record again, its grid on `column`.
+    // Every level starts a new record again, its grid on `column`; the focus goes to an edit
+    // box beside the grids.
     void restart(const char16_t *column = u"CDMENSAGEM");
 
     // Runs a check as the screen's dispatcher does: true when it passed, false when it
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<frame::ScopedInteraction> m_scope;
     frame::Messages m_messages;
     std::unique_ptr<QWidget> m_window;
+    QWidget *m_elsewhere = nullptr;  // holds the focus before each check
     std::vector<LevelParts> m_levels;
     LevelParts m_cfop;
     std::unique_ptr<taxdetail::ReferenceValidators> m_validators;
