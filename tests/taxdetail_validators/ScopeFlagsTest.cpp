@@ -56,3 +56,18 @@ TEST(ScopeFlagsTest, FlagsAgreeWithCountriesAndStates)
         EXPECT_EQ(scene.grid(c.level).selectedField(), passed ? u"CDMENSAGEM"_s : u"CDPAISORIG"_s);
     }
 }
+
+// The one-letter codes the chains pass: "S" default, "X" NCM, anything else the product
+// level; "O" the origin side, anything else the destination.
+TEST(ScopeFlagsTest, LevelAndSideCodes)
+{
+    using taxdetail::levelOfCode;
+    using taxdetail::Side;
+    using taxdetail::sideOfCode;
+    EXPECT_EQ(levelOfCode(u"S"), Level::Padrao);
+    EXPECT_EQ(levelOfCode(u"X"), Level::NCM);
+    EXPECT_EQ(levelOfCode(u"N"), Level::Produto);
+    EXPECT_EQ(levelOfCode(u"s"), Level::Produto);
+    EXPECT_EQ(sideOfCode(u"O"), Side::Origin);
+    EXPECT_EQ(sideOfCode(u"D"), Side::Destination);
+}
