@@ -132,6 +132,7 @@ void TfrmParamFiscCent::wireControllers()
         *c.taxList, *c.pages);
     wireToolbar();
     wirePageMenuItems();
+    wireValidators();
 }
 
 void TfrmParamFiscCent::prepareFirstActivation()
