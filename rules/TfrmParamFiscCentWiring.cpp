@@ -131,6 +131,7 @@ void TfrmParamFiscCent::wireControllers()
         *c.taxList, *c.pages);
     wireToolbar();
     wirePageMenuItems();
+    wireValidators();
 }
 
 void TfrmParamFiscCent::prepareFirstActivation()
