@@ -61,7 +61,7 @@ protected:
                   const QString &cst = u"00"_s)
     {
         m_set.append();
-        write(m_set, {{u"NRSEQDADOSFISC", sequence}, {u"CDSITUTRIB", cst}});
+        write(m_set, {{u"NRSEQDADOSFISC", sequence}, {u"CDSITUTRIB", cst}, {u"CDFISCAL", u"1"_s}});
         write(m_set, scope);
         if (m_level != Level::Padrao)
             m_set.fieldByName(keyName())->setValue(key);
@@ -77,7 +77,7 @@ protected:
     {
         m_set.append();
         write(m_set, scope);
-        write(m_set, {{u"CDSITUTRIB", cst}});
+        write(m_set, {{u"CDSITUTRIB", cst}, {u"CDFISCAL", u"2"_s}});
         if (m_level != Level::Padrao)
             m_set.fieldByName(keyName())->setValue(key);
     }
@@ -153,8 +153,8 @@ TEST_F(LevelOverlapScanTest, ProductKeysAreNarrowedExactly)
     EXPECT_EQ(m_focused, u"CDARVPROD"_s);
 }
 
-// Default level: a CST of its own does not set a record apart; the record being edited is
-// not compared with its saved self; an empty copy has nothing in the way.
+// Default level: a CST or fiscal code of its own does not set a record apart; the record being
+// edited is not compared with its saved self; an empty copy has nothing in the way.
 TEST_F(LevelOverlapScanTest, DefaultRecordsCollideWhateverTheirCst)
 {
     open(Level::Padrao);
