@@ -121,7 +121,7 @@ TEST_F(LevelOverlapScanTest, NcmRecordsMeetOnlyRecordsOfTheirNcm)
     EXPECT_EQ(m_focused, u"CDCLASFISC"_s);
     EXPECT_FALSE(m_copy.isFiltered());
     EXPECT_EQ(m_copy.recordCount(), 4);
-    EXPECT_EQ(m_copy.fieldValue(u"NRSEQDADOSFISC"_s), u"3"_s);
+    EXPECT_EQ(m_copy.fieldText(u"NRSEQDADOSFISC"_s), u"3"_s);
     // The record being posted is left as it was.
     EXPECT_EQ(m_set.state(), u"insert"_s);
     EXPECT_EQ(m_set.fieldValue(u"SGESTADEST"_s), u"MG"_s);
@@ -175,7 +175,7 @@ TEST_F(LevelOverlapScanTest, DefaultRecordsCollideWhateverTheirCst)
     EXPECT_TRUE(refused());
     EXPECT_EQ(m_ui.texts(), QStringList{u"Item padrão já cadastrado para o respectivo imposto."_s});
     EXPECT_EQ(m_focused, u"CDFISCAL"_s);
-    EXPECT_EQ(m_copy.fieldValue(u"NRSEQDADOSFISC"_s), u"7"_s);
+    EXPECT_EQ(m_copy.fieldText(u"NRSEQDADOSFISC"_s), u"7"_s);
 }
 
 }  // namespace
