@@ -8,6 +8,7 @@
 #include "frame/core/RecordSet.h"
 #include "rules/ErrorListTexts.h"
 #include "rules/ParamFiscCentSets.h"
+#include "taxdetail/FieldConversions.h"
 #include "taxdetail/LookupQueries.h"
 #include "taxdetail/TaxDetailLevels.h"
 
@@ -59,6 +60,7 @@ void buildRecordSets(TfrmParamFiscCent &f)
     frame::DateMask(*f.cdsRegra->fieldByName(u"DTVALREGRAFISC"));
     f.cdsImposto->fieldByName(u"CDIMPOSTO")->setEditMask(QStringLiteral("99;0; "));
     f.cdsPesqParamCST->fieldByName(u"IDUTNATURECEITA")->setVisible(false);
+    taxdetail::attachCestListDisplay(*f.cdsCodEspSubTrib->fieldByName(u"CDCEST"));
     errorlist::declareErrorList(*f.cdsConsultaErroRegraFiscal, f.msgPadrao);
 
     f.dtsPadrao->setDataSet(f.cdsRegra);
