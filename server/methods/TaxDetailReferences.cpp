@@ -31,10 +31,14 @@ void checkRuleTax(MethodContext &ctx, const RowValues &row)
         throw RuleError(u"Regra fiscal deve ser informada."_s);
     if (tax.isEmpty())
         throw RuleError(u"Imposto deve ser informado."_s);
-    if (!exists(ctx,
-                u"SELECT 1 FROM IMPOSTOREGRA WHERE CDREGRAFISC = ? AND CDIMPOSTO = ? AND "
-                u"IDORIGEMPRODIMP = ?"_s,
-                {rule, tax, textOf(row, "IDORIGEMPRODIMP")}))
+    // On PostgreSQL the rule's tax stays locked until the request ends, so that two saves of
+    // one list take turns and each one's overlap check sees the other's records.
+    QString sql =
+        u"SELECT 1 FROM IMPOSTOREGRA WHERE CDREGRAFISC = ? AND CDIMPOSTO = ? AND "
+        u"IDORIGEMPRODIMP = ?"_s;
+    if (ctx.db.product() == sql::Product::PostgreSQL)
+        sql += u" FOR UPDATE"_s;
+    if (!exists(ctx, sql, {rule, tax, textOf(row, "IDORIGEMPRODIMP")}))
         throw RuleError(u"Imposto não cadastrado na regra fiscal para a origem informada."_s);
 }
 

@@ -199,6 +199,23 @@ TEST_P(TaxDetailSaveTest, BadReferenceRefusesTheWholeDelta)
     }
 }
 
+// The screen keeps a refused change pending and sends it again with the next one: the server
+// takes the two together once the first is put right.
+TEST_P(TaxDetailSaveTest, RefusedChangeGoesThroughWithTheNextOne)
+{
+    const Level &l = level(0);
+    ASSERT_FALSE(saved(l, 0, 100).isEmpty());
+    frame::rpc::Reply reply = save(l, {insert(rowOf(l, record(l, 50, 150)))});
+    ASSERT_FALSE(reply.ok);
+    reply = save(l, {insert(rowOf(l, record(l, 101, 150))), insert(rowOf(l, record(l, 151, 200)))});
+    ASSERT_TRUE(reply.ok) << qPrintable(reply.message);
+    const QList<frame::Row> rows = stored(l);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(cell(l, rows.at(2), "NRSEQDADOSFISC").toString(), reply.result.toString())
+        << "the key of the last record of the delta";
+    EXPECT_DOUBLE_EQ(cell(l, rows.at(2), "VRINIFAIXA").toDouble(), 151);
+}
+
 // The CFOP is the screen's business only for taxes whose NF-e code is "00".
 TEST_P(TaxDetailSaveTest, CfopOfAnotherNfeTaxIsLeftAlone)
 {
