@@ -161,7 +161,15 @@ void HttpSession::onHeader(const ErrorCode &ec)
         return closeNow();
     m_method = toStd(m_parser->get().method_string());
     m_target = toStd(m_parser->get().target());
-    Admission admission = admit(headOf(*m_parser), m_parts.rpcPath, m_parts.authenticate);
+    admitHeader(bool(m_parts.reloadTokens));
+}
+
+void HttpSession::admitHeader(bool mayReloadTokens)
+{
+    Admission admission =
+        admit(headOf(*m_parser), m_parts.rpcPath, m_parts.authenticate, mayReloadTokens);
+    if (admission.route == Admission::Route::AfterTokenReload)
+        return reloadTokensThenAdmit();
     if (admission.route == Admission::Route::Refused)
         return refuse(admission.refusal, m_parser->is_done() && m_parser->keep_alive());
     m_parser->body_limit(kMaxBodyBytes);
@@ -175,6 +183,20 @@ void HttpSession::onHeader(const ErrorCode &ec)
                              return self->closeNow();
                          self->readBody(std::move(admission));
                      });
+}
+
+// The stored tokens are read on a thread of their own, so the I/O thread goes on serving
+// the other connections. Meanwhile no read or write of this one is pending: stop() closes it
+// at once, and the header is not judged again.
+void HttpSession::reloadTokensThenAdmit()
+{
+    m_parts.tokenReloads.submit(nullptr, [self = shared_from_this()] {
+        self->m_parts.reloadTokens();
+        net::post(self->m_stream.get_executor(), [self] {
+            if (self->m_phase == Phase::Header)
+                self->admitHeader(false);
+        });
+    });
 }
 
 void HttpSession::cutOff()

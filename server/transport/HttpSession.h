@@ -51,6 +51,8 @@ private:
     void awaitRequest();
     void readHeader();
     void onHeader(const ErrorCode &ec);
+    void admitHeader(bool mayReloadTokens);
+    void reloadTokensThenAdmit();
     void readBody(Admission admission);
     void onBody(const ErrorCode &ec, Admission admission);
     void cutOff();  // too slow: the stream closed itself at the timeout
