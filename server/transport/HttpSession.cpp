@@ -139,10 +139,31 @@ void HttpSession::readHeader()
     // The size is judged with the route and the token once the header is in. (Not
     // boost::none: Beast 1.74 then takes every declared length for one over the limit.)
     m_parser->body_limit(std::numeric_limits<uint64_t>::max());
+    if (ErrorCode ec; parseBuffered(ec, [this] { return m_parser->is_header_done(); }))
+        return onHeader(ec);
     m_stream.expires_after(m_parts.options.headerTimeout);
     http::async_read_header(
         m_stream, m_buffer, *m_parser,
         [self = shared_from_this()](const ErrorCode &ec, size_t) { self->onHeader(ec); });
+}
+
+// A small request usually arrives whole with its first read: parsed here at once, it costs no
+// further turn of the I/O threads (each a hand-over between them) and no timer.
+bool HttpSession::parseBuffered(ErrorCode &ec, const std::function<bool()> &reached)
+{
+    while (!reached()) {
+        if (m_buffer.size() == 0)
+            return false;
+        const size_t used = m_parser->put(m_buffer.data(), ec);
+        m_buffer.consume(used);
+        if (ec == http::error::need_more) {
+            ec = {};
+            return false;  // the rest comes from the socket, under its timeout
+        }
+        if (ec)
+            return true;
+    }
+    return true;
 }
 
 void HttpSession::onHeader(const ErrorCode &ec)
@@ -209,8 +230,8 @@ void HttpSession::cutOff()
 void HttpSession::readBody(Admission admission)
 {
     m_phase = Phase::Body;
-    if (m_parser->is_done())
-        return dispatch(std::move(admission));
+    if (ErrorCode ec; parseBuffered(ec, [this] { return m_parser->is_done(); }))
+        return onBody(ec, std::move(admission));
     m_stream.expires_after(m_parts.options.bodyTimeout);
     http::async_read(
         m_stream, m_buffer, *m_parser,
