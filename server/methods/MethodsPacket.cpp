@@ -18,7 +18,7 @@ frame::Value resultPacketOf(MethodContext &ctx, const QString &sql, const sql::P
 {
     if (!ctx.stream)
         return packetOf(ctx, sql, params, fields);
-    sql::Rows rows = ctx.db.run(sql, params);
+    sql::Rows rows = ctx.db.runStreamed(sql, params);
     streamPacket(rows, fields, ResultStream::kHoldBytes,
                  [stream = ctx.stream](QByteArrayView piece) { stream->write(piece); });
     return frame::Value();
