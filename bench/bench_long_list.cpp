@@ -195,7 +195,7 @@ public:
                          : 5432;
         m_url.user = qEnvironmentVariable("TEST_PG_USER", u"postgres"_s);
         m_url.database = u"fiscal_long_list_%1"_s.arg(QCoreApplication::applicationPid());
-        maintenance(u"DROP DATABASE IF EXISTS "_s + m_url.database);
+        maintenance(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_url.database));
         maintenance(u"CREATE DATABASE "_s + m_url.database);
     }
     ~PostgresDatabase()
@@ -225,21 +225,15 @@ private:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const Settings settings = settingsFrom(argc, argv);
     QTemporaryDir dir;
     server::DatabaseUrl sqlite;
     sqlite.path = dir.filePath(u"long-list.sqlite"_s);
     measure("SQLite", sqlite, settings);
     if (!qEnvironmentVariableIsEmpty("TEST_PG_HOST")) {
-        server::DatabaseUrl pg;
-        pg.product = server::DatabaseUrl::Product::PostgreSQL;
-        pg.host = qEnvironmentVariable("TEST_PG_HOST");
-        pg.port = qEnvironmentVariableIntValue("TEST_PG_PORT")
-                      ? qEnvironmentVariableIntValue("TEST_PG_PORT")
-                      : 5432;
-        pg.user = qEnvironmentVariable("TEST_PG_USER", u"postgres"_s);
-        pg.database = qEnvironmentVariable("TEST_PG_DATABASE", u"postgres"_s);
-        measure("PostgreSQL", pg, settings);
+        const PostgresDatabase pg;
+        measure("PostgreSQL", pg.url(), settings);
     }
     return 0;
 }
