@@ -1,5 +1,5 @@
 // The server's database work through the method layer (one worker's RPC handler, no HTTP):
-// GetRegra of 10,000 rules, also over the HTTP front against echoing the same reply bytes;
+// GetRegra of 10,000 rules, built whole and streamed into a sink, also over the HTTP front
 // a 10,000-change SetRegra on PostgreSQL against the same delta on SQLite; getParametros
 // per call. Each comparison runs its sides interleaved and prints medians with their range.
 // PostgreSQL is measured when TEST_PG_HOST (TEST_PG_PORT, TEST_PG_USER) names a server.
@@ -9,6 +9,7 @@
 #include "server/methods/Methods.h"
 #include "server/methods/MethodsRule.h"
 #include "server/rpc/MethodTable.h"
+#include "server/rpc/ReplySink.h"
 #include "server/rpc/RpcHandler.h"
 #include "support/BenchServer.h"
 #include "support/Samples.h"
@@ -93,6 +94,21 @@ public:
     QByteArray call(const QString &method, const frame::ValueList &params)
     {
         return handle(frame::rpc::writeRequest(++m_id, method, params));
+    }
+    // The same call with its answer streamed into a sink that drops it, as the HTTP front
+    // streams a long answer; the bytes it was given.
+    qsizetype handleStreamed(const QByteArray &body)
+    {
+        class Dropping final : public server::ReplySink
+        {
+        public:
+            void write(QByteArrayView bytes) override { size += bytes.size(); }
+            qsizetype size = 0;
+        } sink;
+        const server::RpcOutcome outcome = m_rpc->handle(body, u"bench"_s, sink);
+        if (outcome.code != 0)
+            throw std::runtime_error(outcome.logDetail.toStdString());
+        return sink.size;
     }
     QByteArray handle(const QByteArray &body)
     {
@@ -228,9 +244,14 @@ void BM_GetRegraOfTenThousandRules(benchmark::State &state)
         g_samples["GetRegra, SQLite, method layer"].time([&] { sqlite().handle(request); });
         g_samples["GetRegra, SQLite, method layer, CPU"].threadCpuTime(
             [&] { sqlite().handle(request); });
-        if (havePostgres())
+        g_samples["GetRegra, SQLite, method layer, streamed"].time(
+            [&] { sqlite().handleStreamed(request); });
+        if (havePostgres()) {
             g_samples["GetRegra, PostgreSQL, method layer"].time(
                 [&] { postgres().handle(request); });
+            g_samples["GetRegra, PostgreSQL, method layer, streamed"].time(
+                [&] { postgres().handleStreamed(request); });
+        }
         g_samples["GetRegra, SQLite, over HTTP"].time([&] { post(*toServer, request); });
         g_samples["echo of the same bytes over HTTP"].time([&] { post(*toEcho, request); });
     }
@@ -317,6 +338,8 @@ void summary()
           "echo of the same bytes over HTTP");
     ratio("GetRegra method layer (SQLite) / echo of the same bytes",
           "GetRegra, SQLite, method layer", "echo of the same bytes over HTTP");
+    ratio("GetRegra method layer streamed (SQLite) / echo of the same bytes",
+          "GetRegra, SQLite, method layer, streamed", "echo of the same bytes over HTTP");
     ratio("SetRegra 10,000 updates, PostgreSQL / SQLite", "SetRegra 10,000 updates, PostgreSQL",
           "SetRegra 10,000 updates, SQLite");
     for (const auto &[name, samples] : g_samples) {
