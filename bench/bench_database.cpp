@@ -1,8 +1,9 @@
 // The server's database work through the method layer (one worker's RPC handler, no HTTP):
-// GetRegra of 10,000 rules, built whole and streamed into a sink, also over the HTTP front
-// a 10,000-change SetRegra on PostgreSQL against the same delta on SQLite; getParametros
-// per call. Each comparison runs its sides interleaved and prints medians with their range.
-// PostgreSQL is measured when TEST_PG_HOST (TEST_PG_PORT, TEST_PG_USER) names a server.
+// GetRegra of 10,000 rules, built whole and streamed into a sink, and over the HTTP front
+// against echoing the same reply bytes; a 10,000-change SetRegra on PostgreSQL against the same
+// delta on SQLite; getParametros per call. Each comparison runs its sides interleaved and prints
+// medians with their range. PostgreSQL is measured when TEST_PG_HOST (TEST_PG_PORT, TEST_PG_USER)
+// names a server.
 
 #include "frame/wire/Rpc.h"
 #include "server/database/WorkerConnections.h"
