@@ -166,8 +166,12 @@ std::shared_ptr<const PacketTable> PacketTable::appended(const PacketTable &firs
     std::vector<ColumnPtr> columns;
     columns.reserve(size_t(first.columnCount()));
     for (int c = 0; c < first.columnCount(); ++c) {
-        auto column =
-            std::make_shared<TableColumn>(first.column(c).type(), first.column(c).storage());
+        // Cells of another type than their field's are kept as values: when either part
+        // has such cells, so has the whole.
+        TableColumn::Storage storage = first.column(c).storage();
+        if (then.column(c).storage() != storage)
+            storage = TableColumn::Storage::Values;
+        auto column = std::make_shared<TableColumn>(first.column(c).type(), storage);
         column->appendRowsOf(first.column(c));
         column->appendRowsOf(then.column(c));
         columns.push_back(std::move(column));

@@ -47,6 +47,25 @@ TEST(TableAppend, AppendedTableReadsAsOneLoadOfAllRows)
     EXPECT_EQ(first->toPacket(), FirstPage::packet());  // both parts stay as they were
     EXPECT_EQ(then->toPacket(), morePacket());
 
+    // A part whose cells are not all of their field's type (a number in a text field).
+    for (const bool oddFirst : {false, true}) {
+        SCOPED_TRACE(oddFirst ? "odd cells first" : "odd cells after");
+        frame::DataPacket odd = morePacket();
+        odd.rows[0][1] = 12.5;
+        const frame::TablePtr oddTable = frame::PacketTable::fromPacket(odd);
+        frame::DataPacket expected = FirstPage::packet();
+        if (oddFirst) {
+            expected = odd;
+            expected.rows.append(FirstPage::packet().rows);
+        } else {
+            expected.rows.append(odd.rows);
+        }
+        EXPECT_EQ((oddFirst ? frame::PacketTable::appended(*oddTable, *first)
+                            : frame::PacketTable::appended(*first, *oddTable))
+                      ->toPacket(),
+                  expected);
+    }
+
     frame::DataPacket other = morePacket();
     other.fields[1].size = 11;
     EXPECT_THROW(frame::PacketTable::appended(*first, *frame::PacketTable::fromPacket(other)),
