@@ -4,6 +4,7 @@
 #include "PackageFixture.h"
 
 #include "frame/core/Dispatch.h"
+#include "frame/core/Interaction.h"
 #include "frame/core/PagedLoad.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
@@ -186,6 +187,26 @@ TEST_F(LongRuleListTest, ARuleEditedWhileTheListArrivesIsSaved)
     const frame::rpc::Reply stored = client.call(u"GetRegra"_s, {code, QString()});
     ASSERT_TRUE(stored.ok);
     EXPECT_EQ(stored.result.toPacket().rows.value(0).value(1).toString(), u"Nome novo"_s);
+}
+
+// While a modal window runs its own event loop, the pages wait: the rows under a question
+// or a dialog do not change until it is answered.
+TEST_F(LongRuleListTest, NoPageArrivesWhileAModalWindowIsOpen)
+{
+    reloadRules();
+    QList<int> seen;
+    interaction.answerModal([&](QWidget *) {
+        for (int turn = 0; turn < 5; ++turn) {
+            QTest::qWait(40);  // the dialog's own loop turns, as exec() would
+            seen << form->cdsRegra->recordCount();
+        }
+        return 1;
+    });
+    QWidget dialog;
+    frame::Interaction::instance().execModal(&dialog);
+    EXPECT_EQ(seen, QList<int>(5, frame::PagedLoad::kFirstPage));
+    ASSERT_TRUE(waitForWholeList());
+    EXPECT_EQ(screenCodes(), serverCodes());
 }
 
 // Confirming the filter again while pages are still to come starts over: no rule twice.
