@@ -15,7 +15,7 @@ class PgCursorRows final : public RowSource
 {
 public:
     static constexpr const char *kCursor = "fiscal_linhas";
-    static constexpr int kBatch = 1000;
+    static constexpr int kBatch = 4000;
 
     explicit PgCursorRows(Connection &db);  // fetches the first batch (the columns)
 
