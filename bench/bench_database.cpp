@@ -191,6 +191,19 @@ public:
                     [this](const httplib::Request &, httplib::Response &res) {
                         res.set_content(m_reply, "application/json; charset=utf-8");
                     });
+        // The same bytes in chunks of 64 KiB, as the server streams a long answer.
+        m_http.Post("/chunked", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_chunked_content_provider(
+                "application/json; charset=utf-8", [this](size_t offset, httplib::DataSink &sink) {
+                    if (offset >= m_reply.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t size = std::min<size_t>(64 * 1024, m_reply.size() - offset);
+                    sink.write(m_reply.data() + offset, size);
+                    return true;
+                });
+        });
         m_port = m_http.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_http.listen_after_bind(); });
         while (!m_http.is_running())
@@ -210,10 +223,10 @@ private:
     int m_port = 0;
 };
 
-std::string post(httplib::Client &client, const QByteArray &body)
+std::string post(httplib::Client &client, const QByteArray &body,
+                 const char *path = "/rpc/Vtr80900.rdmParamFiscCent")
 {
-    auto result = client.Post("/rpc/Vtr80900.rdmParamFiscCent", body.toStdString(),
-                              "application/json; charset=utf-8");
+    auto result = client.Post(path, body.toStdString(), "application/json; charset=utf-8");
     if (!result || result->status != 200)
         throw std::runtime_error("HTTP call failed");
     return result->body;
@@ -255,6 +268,8 @@ void BM_GetRegraOfTenThousandRules(benchmark::State &state)
         }
         g_samples["GetRegra, SQLite, over HTTP"].time([&] { post(*toServer, request); });
         g_samples["echo of the same bytes over HTTP"].time([&] { post(*toEcho, request); });
+        g_samples["echo of the same bytes over HTTP, chunked"].time(
+            [&] { post(*toEcho, request, "/chunked"); });
     }
     toServer->stop();
     toEcho->stop();
@@ -337,6 +352,8 @@ void summary()
         std::printf("%-40s %.0f bytes\n", name.c_str(), bytes);
     ratio("GetRegra over HTTP / echo of the same bytes", "GetRegra, SQLite, over HTTP",
           "echo of the same bytes over HTTP");
+    ratio("GetRegra over HTTP / chunked echo of the same bytes", "GetRegra, SQLite, over HTTP",
+          "echo of the same bytes over HTTP, chunked");
     ratio("GetRegra method layer (SQLite) / echo of the same bytes",
           "GetRegra, SQLite, method layer", "echo of the same bytes over HTTP");
     ratio("GetRegra method layer streamed (SQLite) / echo of the same bytes",
