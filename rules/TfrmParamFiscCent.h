@@ -31,6 +31,10 @@ class TaxListController;
 struct LowerPage;
 }  // namespace rules
 
+namespace taxdetail {
+class ReferenceValidators;
+}
+
 // "Parametrização Fiscal Centralizada" (VTR80900): the rule list above, the selected
 // rule's taxes, tax details, CFOPs, fiscal groups and messages below, and the single
 // connection to the application server that every screen of the package uses.
@@ -99,6 +103,14 @@ public:
 
     // ---- Lookup queries on the suite's database -----------------------------------------
     frame::Query *qryPesqImposto = nullptr;  // taxes, optionally one (P_CDIMPOSTO)
+    frame::Query *qryPais = nullptr;         // countries (P_CDPAIS, switch P_TCDPAIS)
+    frame::Query *qryEstado = nullptr;       // states of a country (P_CDPAIS, P_SGESTADO)
+    frame::Query *qryMunicipio = nullptr;    // municipalities of a country and state
+    frame::Query *qryProduto = nullptr;      // products by tree code (P_CDARVPROD)
+    frame::Query *qryUnidEmb = nullptr;      // units, optionally one (P_UNIDADE)
+    frame::Query *qryModDocFisc = nullptr;   // fiscal document models (P_CDMODDOCFISC)
+    frame::Query *qryGrupoFiscal = nullptr;  // fiscal groups (P_CDGRUPOFISC)
+    frame::Query *qryMensagem = nullptr;     // active messages
     frame::DataSource *dtsPesqImposto = nullptr;
 
     // ---- Lower area: pages and grids ----------------------------------------------------
@@ -182,6 +194,8 @@ public:
     rules::RuleActivation &activation() const;
     rules::TaxListController &taxList() const;
     rules::PagesController &pages() const;
+    // The checks of the codes the detail records refer to (taxdetail/ReferenceValidators.h).
+    taxdetail::ReferenceValidators &validators() const;
 
     // The standard actions go to the area in focus.
     void sbtIncluirClick() override;
@@ -204,6 +218,7 @@ private:
     void wireControllers();    // the areas' controllers over the components
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
+    void wireValidators();
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

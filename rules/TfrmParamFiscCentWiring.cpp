@@ -44,7 +44,8 @@ void TfrmParamFiscCent::wireControllers()
                               .aux = this->*m.aux,
                               .page = this->*m.page,
                               .menuItem = this->*m.menuItem,
-                              .owner = owner}));
+                              .owner = owner,
+                              .catalogue = &msgPadrao}));
         }
         return made;
     };
@@ -131,6 +132,7 @@ void TfrmParamFiscCent::wireControllers()
         *c.taxList, *c.pages);
     wireToolbar();
     wirePageMenuItems();
+    wireValidators();
 }
 
 void TfrmParamFiscCent::prepareFirstActivation()

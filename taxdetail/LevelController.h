@@ -11,6 +11,7 @@ class QWidget;
 
 namespace frame {
 class DataSource;
+class Messages;
 class NetConnection;
 }  // namespace frame
 
@@ -41,6 +42,8 @@ public:
         QAction *menuItem = nullptr;
         // The list whose current row the level's records belong to.
         frame::DataSource *owner = nullptr;
+        // The screen's catalogue, whose texts the coded fields show and accept.
+        const frame::Messages *catalogue = nullptr;
     };
 
     LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent = nullptr);
@@ -63,12 +66,16 @@ public:
     // The level of no owner row.
     void empty();
 
+    // A new record at the end, the cursor on the level's first column to fill.
+    void insert() override;
+
 protected:
     bool asksToCancel(bool editing) const override;
     void afterCancel(bool cancelled) override;
 
 private:
     frame::ValueList loadArguments() const;
+    void fillNewRecord();
     void applyPmcButtons();
 
     const LevelDesc &m_desc;

@@ -28,6 +28,29 @@ QVariant Field::value() const
 void Field::setValue(const QVariant &value)
 {
     m_owner->writeCurrentCell(*this, value);
+    runChangeHandler();
+}
+
+void Field::runChangeHandler()
+{
+    if (!m_onChange || m_changeDetached > 0)
+        return;
+    const RecordSet::State state = m_owner->dsState();
+    if (state != RecordSet::State::Edit && state != RecordSet::State::Insert)
+        return;
+    // A copy: the handler may replace itself while it runs.
+    const ChangeHandler handler = m_onChange;
+    handler(*this);
+}
+
+Field::DetachedChange::DetachedChange(Field &field) : m_field(field)
+{
+    ++m_field.m_changeDetached;
+}
+
+Field::DetachedChange::~DetachedChange()
+{
+    --m_field.m_changeDetached;
 }
 
 bool Field::isNull() const

@@ -21,6 +21,7 @@ class Field final : public QObject
 public:
     using DisplayConversion = std::function<QString(const Field &)>;        // code -> text
     using InputConversion = std::function<void(Field &, const QString &)>;  // text -> code
+    using ChangeHandler = std::function<void(Field &)>;
 
     Field(RecordSet *owner, int index, const FieldDef &def, bool calculated);
 
@@ -49,6 +50,24 @@ public:
 
     void setDisplayConversion(DisplayConversion conversion) { m_onGetText = std::move(conversion); }
     void setInputConversion(InputConversion conversion) { m_onSetText = std::move(conversion); }
+
+    // Runs after every write of the field (setValue, setText, setAsString) while its record
+    // set is in edit or insert state, even when the value stays the same; never during a
+    // load, which writes no field.
+    void setChangeHandler(ChangeHandler handler) { m_onChange = std::move(handler); }
+
+    // For its life, writes of the field run no change handler (restored on every exit path).
+    class DetachedChange
+    {
+    public:
+        explicit DetachedChange(Field &field);
+        ~DetachedChange();
+        DetachedChange(const DetachedChange &) = delete;
+        DetachedChange &operator=(const DetachedChange &) = delete;
+
+    private:
+        Field &m_field;
+    };
 
     // Raw value of the current row; writing needs edit or insert state (or a calculated
     // field inside the calculation event). A string is cut to the field's size.
@@ -81,6 +100,7 @@ Q_SIGNALS:
 
 private:
     friend class RecordSet;  // renumbers fields when a load drops the packet's own
+    void runChangeHandler();
     RecordSet *m_owner;
     int m_index;
     FieldDef m_def;
@@ -94,6 +114,8 @@ private:
     int m_tag = 0;
     DisplayConversion m_onGetText;
     InputConversion m_onSetText;
+    ChangeHandler m_onChange;
+    int m_changeDetached = 0;  // nesting depth of DetachedChange scopes
 };
 
 }  // namespace frame

@@ -78,6 +78,10 @@ public:
     int selectedIndex() const;
     void setSelectedField(QStringView fieldName);
     void setSelectedIndex(int column);
+    // Shows a field a check refused: selects its column (committing an open editor) and
+    // takes the focus when the grid is shown. The column left runs no exit handler, so the
+    // refusal's message is the only one the user sees.
+    void focusField(QStringView fieldName);
 
     // The cell editing switch: off, no cell opens an editor.
     bool cellEditing() const { return m_cellEditing; }
@@ -85,6 +89,9 @@ public:
     // Grid-wide read-only: no editing, no Insert / Ctrl+Delete.
     bool isGridReadOnly() const { return m_readOnly; }
     void setGridReadOnly(bool on);
+    // Whether a new row nobody touched is dropped when the focus leaves the grid (it is).
+    bool cancelsUntouchedRowOnExit() const { return m_cancelOnExit; }
+    void setCancelsUntouchedRowOnExit(bool on) { m_cancelOnExit = on; }
 
     // The open cell editor, if any.
     bool isEditorOpen() const;
@@ -176,6 +183,7 @@ private:
     int m_enteredColumn = -1;
     bool m_cellEditing = true;
     bool m_readOnly = false;
+    bool m_cancelOnExit = true;
     bool m_syncing = false;
     bool m_forwarding = false;
     bool m_focusInside = false;

@@ -200,6 +200,29 @@ TEST_F(GridFixture, LeavingTheGridWritesTheEditorAndDropsAnUntouchedNewRow)
     grid->setParent(nullptr);
 }
 
+TEST_F(GridFixture, AGridThatKeepsUntouchedRowsLeavesTheNewRowInInsert)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(grid.get());
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setCancelsUntouchedRowOnExit(false);
+
+    grid->setFocus();
+    select("NOME", 0);
+    key(Qt::Key_Insert);
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(set->recordCount(), 4);
+    EXPECT_EQ(set->dsState(), State::Insert);
+
+    layout->removeWidget(grid.get());
+    grid->setParent(nullptr);
+}
+
 TEST_F(GridFixture, EnterConfirmsAndEscCancelsTheRow)
 {
     select("NOME", 2);
@@ -237,6 +260,26 @@ TEST_F(GridFixture, ColumnExitThatFailsKeepsTheColumn)
     key(Qt::Key_Tab);
     EXPECT_EQ(grid->selectedField(), u"TIPO"_s);
     EXPECT_EQ(entered, QStringList{u"TIPO"_s});
+}
+
+// A refused field is shown by selecting its column: what was typed in the column left is
+// kept, but that column's exit handler does not run (its message would come first).
+TEST_F(GridFixture, FocusFieldSelectsTheColumnWithoutItsExitHandler)
+{
+    QStringList exited;
+    grid->OnColExit = [&] { exited << grid->selectedField(); };
+    select("NOME", 1);
+    exited.clear();
+    type(u"Beto"_s);
+    grid->focusField(u"VALOR");
+    EXPECT_EQ(grid->selectedField(), u"VALOR"_s);
+    EXPECT_EQ(value("NOME"), u"Beto"_s);
+    EXPECT_FALSE(grid->isEditorOpen());
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_TRUE(exited.isEmpty());
+    grid->focusField(u"SEM_COLUNA");  // a field the grid does not show changes nothing
+    EXPECT_EQ(grid->selectedField(), u"VALOR"_s);
+    EXPECT_EQ(set->recNo(), 2);
 }
 
 }  // namespace
