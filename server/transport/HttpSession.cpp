@@ -282,6 +282,7 @@ void HttpSession::dispatch(Admission admission)
                    &parts = m_parts]() mutable {
             const bool large = body.size() >= kLargeRequestBytes;
             RequestNote note;
+            bool cut = false;
             {
                 const RpcOutcome outcome =
                     parts.rpc.handle(QByteArrayView(body.data(), qsizetype(body.size())),
@@ -291,9 +292,13 @@ void HttpSession::dispatch(Admission admission)
                     reply->write(outcome.body);
                 }
                 note = {outcome.method, outcome.code, outcome.logDetail};
+                cut = outcome.cut;
                 body = std::string();
             }
-            reply->finish(std::move(note));
+            if (cut)
+                reply->cut(std::move(note));
+            else
+                reply->finish(std::move(note));
             if (large)
                 releaseAfterLargeRequest();
         });
