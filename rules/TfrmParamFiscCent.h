@@ -23,6 +23,10 @@ class Query;
 class RecordSet;
 }  // namespace frame
 
+namespace taxdetail {
+class LevelController;
+}
+
 namespace rules {
 class PagesController;
 class RuleActivation;
@@ -182,6 +186,8 @@ public:
     rules::RuleActivation &activation() const;
     rules::TaxListController &taxList() const;
     rules::PagesController &pages() const;
+    // The tax detail levels, as taxdetail::levels(): default, per NCM, per product.
+    taxdetail::LevelController &taxLevel(int index) const;
 
     // The standard actions go to the area in focus.
     void sbtIncluirClick() override;

@@ -49,6 +49,12 @@ void TfrmParamFiscCent::wireControllers()
         return made;
     };
     c.taxLevels = levels(taxdetail::levels(), paramfisccent::taxLevelMembers(), dtsImposto);
+    for (const auto &level : c.taxLevels)
+        level->attachChecks({.tax = cdsImposto,
+                             .paramCST = cdsParamCST,
+                             .rateAnswer = cdsAliquotaCSTNFe,
+                             .net = netParamFiscCent,
+                             .messages = &msgPadrao});
     c.cfopLevels = levels(cfop::levels(), paramfisccent::cfopLevelMembers(), dtsPadrao);
 
     c.taxList = std::make_unique<rules::TaxListController>(
@@ -131,6 +137,11 @@ void TfrmParamFiscCent::wireControllers()
         *c.taxList, *c.pages);
     wireToolbar();
     wirePageMenuItems();
+}
+
+taxdetail::LevelController &TfrmParamFiscCent::taxLevel(int index) const
+{
+    return *m_controllers->taxLevels.at(size_t(index));
 }
 
 void TfrmParamFiscCent::prepareFirstActivation()

@@ -28,6 +28,16 @@ LevelController::LevelController(const LevelDesc &desc, const Parts &parts, QObj
     : frame::ListAreaController(parts.list, parent), m_desc(desc), m_parts(parts)
 {}
 
+LevelController::~LevelController() = default;
+
+void LevelController::attachChecks(DetailChecks::Parts parts)
+{
+    parts.set = &set();
+    parts.aux = m_parts.aux;
+    parts.grid = &grid();
+    m_checks = std::make_unique<DetailChecks>(m_desc, parts);
+}
+
 frame::DataSource *LevelController::nameSource() const
 {
     return m_desc.nameOfOwner ? m_parts.owner : &source();
