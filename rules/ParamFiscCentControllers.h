@@ -11,6 +11,7 @@
 #include "rules/TfrmParamFiscCent.h"
 #include "rules/ToolbarController.h"
 #include "taxdetail/LevelController.h"
+#include "taxdetail/ReferenceValidators.h"
 
 #include <memory>
 #include <vector>
@@ -33,4 +34,5 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<rules::RuleGridController> ruleGrid;
     std::unique_ptr<rules::TaxGridController> taxGrid;
     std::unique_ptr<rules::ToolbarController> toolbar;
+    std::unique_ptr<taxdetail::ReferenceValidators> validators;
 };

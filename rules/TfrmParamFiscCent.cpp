@@ -52,6 +52,11 @@ rules::PagesController &TfrmParamFiscCent::pages() const
     return *m_controllers->pages;
 }
 
+taxdetail::ReferenceValidators &TfrmParamFiscCent::validators() const
+{
+    return *m_controllers->validators;
+}
+
 void TfrmParamFiscCent::sbtIncluirClick()
 {
     m_controllers->toolbar->focusedArea().insert();

@@ -23,10 +23,6 @@ class Query;
 class RecordSet;
 }  // namespace frame
 
-namespace taxdetail {
-class LevelController;
-}
-
 namespace rules {
 class PagesController;
 class RuleActivation;
@@ -34,6 +30,11 @@ class RuleListController;
 class TaxListController;
 struct LowerPage;
 }  // namespace rules
+
+namespace taxdetail {
+class LevelController;
+class ReferenceValidators;
+}  // namespace taxdetail
 
 // "Parametrização Fiscal Centralizada" (VTR80900): the rule list above, the selected
 // rule's taxes, tax details, CFOPs, fiscal groups and messages below, and the single
@@ -103,6 +104,14 @@ public:
 
     // ---- Lookup queries on the suite's database -----------------------------------------
     frame::Query *qryPesqImposto = nullptr;  // taxes, optionally one (P_CDIMPOSTO)
+    frame::Query *qryPais = nullptr;         // countries (P_CDPAIS, switch P_TCDPAIS)
+    frame::Query *qryEstado = nullptr;       // states of a country (P_CDPAIS, P_SGESTADO)
+    frame::Query *qryMunicipio = nullptr;    // municipalities of a country and state
+    frame::Query *qryProduto = nullptr;      // products by tree code (P_CDARVPROD)
+    frame::Query *qryUnidEmb = nullptr;      // units, optionally one (P_UNIDADE)
+    frame::Query *qryModDocFisc = nullptr;   // fiscal document models (P_CDMODDOCFISC)
+    frame::Query *qryGrupoFiscal = nullptr;  // fiscal groups (P_CDGRUPOFISC)
+    frame::Query *qryMensagem = nullptr;     // active messages
     frame::DataSource *dtsPesqImposto = nullptr;
 
     // ---- Lower area: pages and grids ----------------------------------------------------
@@ -188,6 +197,8 @@ public:
     rules::PagesController &pages() const;
     // The tax detail levels, as taxdetail::levels(): default, per NCM, per product.
     taxdetail::LevelController &taxLevel(int index) const;
+    // The checks of the codes the detail records refer to (taxdetail/ReferenceValidators.h).
+    taxdetail::ReferenceValidators &validators() const;
 
     // The standard actions go to the area in focus.
     void sbtIncluirClick() override;
@@ -210,6 +221,7 @@ private:
     void wireControllers();    // the areas' controllers over the components
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
+    void wireValidators();
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

@@ -8,7 +8,7 @@
 #include "frame/core/RecordSet.h"
 #include "rules/ErrorListTexts.h"
 #include "rules/ParamFiscCentSets.h"
-#include "rules/TaxLookupQuery.h"
+#include "taxdetail/LookupQueries.h"
 #include "taxdetail/TaxDetailLevels.h"
 
 // The record sets with their fields, their data sources and the tax lookup query.
@@ -65,7 +65,15 @@ void buildRecordSets(TfrmParamFiscCent &f)
     f.dtsImposto = makeSource(f, "dtsImposto", f.cdsImposto);
     f.dtsGrupoFiscal = makeSource(f, "dtsGrupoFiscal", f.cdsGrupoFiscal);
     f.dtsMensagemRegra = makeSource(f, "dtsMensagemRegra", f.cdsMensagemRegra);
-    f.qryPesqImposto = rules::createTaxLookup(&f);
+    f.qryPesqImposto = taxdetail::createLookupQuery(u"qryPesqImposto", &f);
+    f.qryPais = taxdetail::createLookupQuery(u"qryPais", &f);
+    f.qryEstado = taxdetail::createLookupQuery(u"qryEstado", &f);
+    f.qryMunicipio = taxdetail::createLookupQuery(u"qryMunicipio", &f);
+    f.qryProduto = taxdetail::createLookupQuery(u"qryProduto", &f);
+    f.qryUnidEmb = taxdetail::createLookupQuery(u"qryUnidEmb", &f);
+    f.qryModDocFisc = taxdetail::createLookupQuery(u"qryModDocFisc", &f);
+    f.qryGrupoFiscal = taxdetail::createLookupQuery(u"qryGrupoFiscal", &f);
+    f.qryMensagem = taxdetail::createLookupQuery(u"qryMensagem", &f);
     f.dtsPesqImposto = makeSource(f, "dtsPesqImposto", &f.qryPesqImposto->recordSet());
 
     buildLevels(f, taxdetail::levels(), taxLevelMembers());

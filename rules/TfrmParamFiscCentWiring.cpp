@@ -137,6 +137,7 @@ void TfrmParamFiscCent::wireControllers()
         *c.taxList, *c.pages);
     wireToolbar();
     wirePageMenuItems();
+    wireValidators();
 }
 
 taxdetail::LevelController &TfrmParamFiscCent::taxLevel(int index) const

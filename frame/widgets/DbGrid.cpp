@@ -333,6 +333,24 @@ void DbGrid::setSelectedIndex(int column)
     moveToColumn(column);
 }
 
+void DbGrid::focusField(QStringView fieldName)
+{
+    const int column = columnIndex(fieldName);
+    if (column < 0)
+        return;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) {
+        m_enteredColumn = column;
+    } else if (column != current.column()) {
+        if (!commitEditor())
+            return;
+        closeOpenEditor();
+        setCurrentIndex(m_model->index(current.row(), column));
+    }
+    if (isVisible())
+        setFocus();
+}
+
 void DbGrid::setCellEditing(bool on)
 {
     m_cellEditing = on;

@@ -78,6 +78,10 @@ public:
     int selectedIndex() const;
     void setSelectedField(QStringView fieldName);
     void setSelectedIndex(int column);
+    // Shows a field a check refused: selects its column (committing an open editor) and
+    // takes the focus when the grid is shown. The column left runs no exit handler, so the
+    // refusal's message is the only one the user sees.
+    void focusField(QStringView fieldName);
 
     // The cell editing switch: off, no cell opens an editor.
     bool cellEditing() const { return m_cellEditing; }
