@@ -1,0 +1,137 @@
+#include "taxdetail/OverlapScan.h"
+
+#include "frame/core/Field.h"
+#include "frame/core/MensErro.h"
+#include "frame/core/Messages.h"
+#include "frame/core/RecordSet.h"
+#include "taxrules/OverlapCheck.h"
+
+#include <QScopeGuard>
+
+#include <utility>
+#include <vector>
+
+namespace taxdetail {
+
+namespace {
+
+using taxrules::ScopeRecord;
+
+taxrules::OverlapLevel overlapLevel(Level level)
+{
+    switch (level) {
+        case Level::NCM:
+            return taxrules::OverlapLevel::Ncm;
+        case Level::Produto:
+            return taxrules::OverlapLevel::Product;
+        case Level::Padrao:
+            break;
+    }
+    return taxrules::OverlapLevel::Default;
+}
+
+// The field that holds the level's key; none at the default level.
+QStringView keyField(Level level)
+{
+    switch (level) {
+        case Level::NCM:
+            return u"CDCLASFISC";
+        case Level::Produto:
+            return u"CDARVPROD";
+        case Level::Padrao:
+            break;
+    }
+    return {};
+}
+
+// Reads the current record of a record set as the rules see it; its fields are found once.
+// A field the level lacks (the quantity range outside NCM) reads as empty.
+class ScopeReader
+{
+public:
+    ScopeReader(const frame::RecordSet &set, QStringView key) : m_key(set.field(key))
+    {
+        for (const taxrules::ScopeTextField &f : taxrules::scopeTextFields()) {
+            if (frame::Field *field = set.field(f.name))
+                m_texts.emplace_back(field, f.member);
+        }
+        for (const taxrules::ScopeNumberField &f : taxrules::scopeNumberFields()) {
+            if (frame::Field *field = set.field(f.name))
+                m_numbers.emplace_back(field, f.member);
+        }
+    }
+
+    ScopeRecord current() const
+    {
+        ScopeRecord record;
+        if (m_key)
+            record.key = m_key->asString();
+        for (const auto &[field, member] : m_texts)
+            record.*member = field->asString();
+        for (const auto &[field, member] : m_numbers)
+            record.*member = field->asFloat();
+        return record;
+    }
+
+private:
+    frame::Field *m_key = nullptr;
+    std::vector<std::pair<frame::Field *, QString ScopeRecord::*>> m_texts;
+    std::vector<std::pair<frame::Field *, double ScopeRecord::*>> m_numbers;
+};
+
+// Only the records of the posted key take part: none when the copy has no record of it
+// (looked for ignoring case), else the copy filtered to exactly that key.
+bool narrowToKey(frame::RecordSet &copy, QStringView key, const QString &value)
+{
+    if (!copy.locateValue(key, value, true))
+        return false;
+    copy.setFilter({{key.toString(), frame::FilterCondition::Op::Equal, value}});
+    copy.setFiltered(true);
+    return true;
+}
+
+}  // namespace
+
+QStringView overlapFocusField(Level level)
+{
+    const QStringView key = keyField(level);
+    return key.isEmpty() ? QStringView(u"CDFISCAL") : key;
+}
+
+void scanOverlap(const LevelDesc &desc, frame::RecordSet &level, frame::RecordSet &copy,
+                 const frame::Messages &messages, const FocusField &focus)
+{
+    if (!copy.isActive() || copy.isEmpty())
+        return;
+    const QStringView key = keyField(desc.level);
+    const bool narrowed = !key.isEmpty();
+    const ScopeRecord posted = ScopeReader(level, key).current();
+    if (!narrowed)
+        copy.first();
+    else if (!narrowToKey(copy, key, posted.key))
+        return;
+    auto unfilter = qScopeGuard([&copy, narrowed] {
+        if (narrowed)
+            copy.setFiltered(false);
+    });
+
+    const taxrules::OverlapRules &rules = taxrules::overlapRules(overlapLevel(desc.level));
+    const ScopeReader reader(copy, key);
+    for (; !copy.eof(); copy.next()) {
+        const ScopeRecord other = reader.current();
+        const taxrules::OverlapRule *rule = taxrules::firstRuleThatHolds(rules, posted, other);
+        if (!rule)
+            continue;
+        if (narrowed) {
+            // Unfiltered, the copy would stand on its first record: back to the one in the way.
+            unfilter.dismiss();
+            copy.setFiltered(false);
+            copy.locateValue(u"NRSEQDADOSFISC", other.sequence);
+        }
+        if (focus)
+            focus(overlapFocusField(desc.level));
+        frame::MensErro(messages.Msg(taxrules::overlapMessageKey(rules, *rule)), true);
+    }
+}
+
+}  // namespace taxdetail
