@@ -222,6 +222,7 @@ private:
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
     void wireValidators();
+    void wireDetailChecks();  // the tax detail levels' chains, over the validators
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

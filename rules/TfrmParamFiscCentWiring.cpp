@@ -49,12 +49,6 @@ void TfrmParamFiscCent::wireControllers()
         return made;
     };
     c.taxLevels = levels(taxdetail::levels(), paramfisccent::taxLevelMembers(), dtsImposto);
-    for (const auto &level : c.taxLevels)
-        level->attachChecks({.tax = cdsImposto,
-                             .paramCST = cdsParamCST,
-                             .rateAnswer = cdsAliquotaCSTNFe,
-                             .net = netParamFiscCent,
-                             .messages = &msgPadrao});
     c.cfopLevels = levels(cfop::levels(), paramfisccent::cfopLevelMembers(), dtsPadrao);
 
     c.taxList = std::make_unique<rules::TaxListController>(
@@ -138,6 +132,7 @@ void TfrmParamFiscCent::wireControllers()
     wireToolbar();
     wirePageMenuItems();
     wireValidators();
+    wireDetailChecks();
 }
 
 taxdetail::LevelController &TfrmParamFiscCent::taxLevel(int index) const

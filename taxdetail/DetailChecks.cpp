@@ -93,9 +93,7 @@ void DetailChecks::focus(const QString &fieldName) const
 {
     if (fieldName.isEmpty())
         return;
-    m_parts.grid->setSelectedField(fieldName);
-    if (m_parts.grid->isVisible())
-        m_parts.grid->setFocus();
+    m_parts.grid->focusField(fieldName);
 }
 
 void DetailChecks::refuse(const QString &fieldName, const QString &key) const

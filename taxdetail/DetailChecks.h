@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace frame {
 class DbGrid;
 class Field;
@@ -15,6 +17,7 @@ class RecordSet;
 namespace taxdetail {
 
 struct LevelDesc;
+class ReferenceValidators;
 
 // The checks a tax detail record of one level passes: the before-post chain
 // (cdsImpostoPadraoBeforePost, cdsImpostoNCMBeforePost, cdsImpostoProdutoBeforePost) in the
@@ -34,6 +37,10 @@ public:
         frame::RecordSet *rateAnswer = nullptr;      // cdsAliquotaCSTNFe
         frame::NetConnection *net = nullptr;
         const frame::Messages *messages = nullptr;  // the screen's catalogue
+        ReferenceValidators *validators = nullptr;  // the codes' checks
+        // The NCM's or the product's own check (vd_NCM_imposto, vd_Produto_imposto), with
+        // the overlap scan on a full check; none at the default level.
+        std::function<void(bool fullCheck)> levelKey = {};
     };
 
     DetailChecks(const LevelDesc &desc, const Parts &parts);
@@ -75,6 +82,7 @@ private:
     bool hasCstParameter(const QString &flag, const QString &value) const;
     // The steps that check reference codes (ReferenceSteps.cpp).
     void runReference(ChainStep step);
+    void checkScope(bool origin);
     void scanOverlap();
 
     // Puts the grid on `fieldName` (none when empty) and shows the text of `key` (abort).

@@ -1,5 +1,9 @@
 #include "ChainScreen.h"
 
+#include "rules/TaxListController.h"
+
+#include <QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,6 +47,11 @@ TEST_F(ChainScreenTest, EachLevelShowsTheFirstOfTwoFailingStepsInItsOrder)
                                     {u"SGESTAORIG"_s, u"SP"_s},
                                     {u"CDPAISDEST"_s, u"0639"_s},
                                     {u"SGESTADEST"_s, u"SP"_s}});
+    // The same with an IPI framework that does not exist: the product level refuses the
+    // differential before it checks the reference codes.
+    QVariantMap framework = inState;
+    framework.insert(u"CDENQLEGALIPI"_s, u"XYZ"_s);
+    const QString noFramework = u"Enquadramento legal do IPI não cadastrado."_s;
     const QString international =
         u"Operação Bloqueada! Toda operação internacional é uma operação interestadual."_s;
     const struct
@@ -56,6 +65,9 @@ TEST_F(ChainScreenTest, EachLevelShowsTheFirstOfTwoFailingStepsInItsOrder)
         {Padrao, "01", inState, kDifAliq, "01.001.00"},
         {NCM, "01", inState, kDifAliq, "01.001.00"},
         {Produto, "01", inState, kDifAliq, "0100100"},
+        {Padrao, "01", framework, noFramework, "0100100"},
+        {NCM, "01", framework, noFramework, "0100100"},
+        {Produto, "01", framework, kDifAliq, "0100100"},
         {Padrao, "02", abroad, international, ""},
         {NCM, "02", abroad, QString(), ""},
         {Produto, "02", abroad, QString(), ""},
@@ -69,4 +81,36 @@ TEST_F(ChainScreenTest, EachLevelShowsTheFirstOfTwoFailingStepsInItsOrder)
         discard(c.level);
     }
     EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+// The NCM level checks the CFOP before the value range; the others the other way round.
+TEST_F(ChainScreenTest, NcmChecksTheCfopBeforeTheValueRange)
+{
+    // ICMS with its value range switched on for this test.
+    exec(u"UPDATE IMPOSTO SET IDUTFAIXVLR = 'S' WHERE CDIMPOSTO = '01'"_s);
+    const auto restore =
+        qScopeGuard([] { exec(u"UPDATE IMPOSTO SET IDUTFAIXVLR = 'N' WHERE CDIMPOSTO = '01'"_s); });
+    showRule("0000000005");
+    form->taxList().loadTaxList();
+    ASSERT_TRUE(showTax("01", "N"));
+    ASSERT_EQ(taxes->fieldText(u"IDUTFAIXVLR"_s), u"S"_s);
+    const QVariantMap record = icms({{u"CDFISCOPER"_s, u"999"_s}});
+    const QString noCfop = u"CFOP não cadastrado."_s;
+    const QString noStart = u"Vr. Faixa Inicial deve ser informado."_s;
+    const struct
+    {
+        Level level;
+        QString message;
+        const char *focus;
+    } cases[] = {
+        {Padrao, noStart, "VRINIFAIXA"},
+        {NCM, noCfop, "CDFISCOPER"},
+        {Produto, noStart, "VRINIFAIXA"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(levelName(c.level));
+        EXPECT_EQ(post(c.level, record), c.message);
+        EXPECT_EQ(grid(c.level)->selectedField(), QString::fromLatin1(c.focus));
+        discard(c.level);
+    }
 }

@@ -8,6 +8,14 @@
 
 #include <QVariantMap>
 
+#include <ostream>
+
+// Texts in failures read as texts.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 // The main screen on one tax of a rule, with the three detail levels to post records into.
 class ChainScreenTest : public TaxScreenTest
 {

@@ -2,6 +2,9 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -115,8 +118,9 @@ TEST_F(ChainScreenTest, RateCheckAsksTheServerWithTheRateOrZero)
                 return entry.text == u"Validando dados no servidor...";
             }));
         }
-        if (c.message.startsWith(u"Alíquota"))
+        if (c.message.startsWith(u"Alíquota")) {
             EXPECT_EQ(grid(NCM)->selectedField(), u"VRALIQUOTA"_s);
+        }
         discard(NCM);
     }
 }
