@@ -47,6 +47,13 @@ constexpr const char16_t *kKeysProduto[] = {u"CDARVPROD", u"NMPRODUTO", u"DSCFOP
 constexpr const char16_t *kLoadPadrao[] = {u"CDREGRAFISC"};
 constexpr const char16_t *kLoadScoped[] = {u"CDREGRAFISC", kAll};
 
+constexpr NewValue kNewValues[] = {
+    {u"IDCFOPINTEREST", u"T"},
+    {u"IDDIFALIQCUSPR", u"N"},
+    {u"IDDIFEALIQ", u"N"},
+    {u"CDMENSAGEM", u"N"},
+};
+
 constexpr LevelDesc kLevels[] = {
     {.level = Level::Padrao,
      .recordSet = "cdsPadraoCFOP",
@@ -61,7 +68,9 @@ constexpr LevelDesc kLevels[] = {
      .loadArgs = kLoadPadrao,
      .keyFields = kKeysPadrao,
      .fields = kFields,
-     .columns = kColumns},
+     .columns = kColumns,
+     .newValues = kNewValues,
+     .firstField = u"CDFISCOPER"},
     {.level = Level::NCM,
      .recordSet = "cdsNCMCFOP",
      .aux = "cdsAuxNCMCFOP",
@@ -78,6 +87,8 @@ constexpr LevelDesc kLevels[] = {
      .pictureKind = 7,
      .fields = kFields,
      .columns = kColumns,
+     .newValues = kNewValues,
+     .firstField = u"CDCLASFISC",
      .ncmOperations = true},
     {.level = Level::Produto,
      .recordSet = "cdsCFOP",
@@ -94,7 +105,10 @@ constexpr LevelDesc kLevels[] = {
      .pictureField = u"CDARVPROD",
      .pictureKind = 0,
      .fields = kFields,
-     .columns = kColumns},
+     .columns = kColumns,
+     .newValues = kNewValues,
+     .firstField = u"CDARVPROD",
+     .keepsUntouchedRowOnExit = true},
 };
 
 }  // namespace

@@ -73,8 +73,9 @@ void buildLevelPages(TfrmParamFiscCent &f, frame::PageControl *pages,
             pages->addPage(QString::fromLatin1(level.page), QString::fromUtf16(level.caption));
         f.*m.page = page;
         frame::DbGrid *grid = pageGrid(level.grid, page, f.*m.source);
-        grid->setColumns(taxdetail::levelColumns(level.columns, level.level));
+        grid->setColumns(taxdetail::levelColumns(level.columns, level.level, f.msgPadrao));
         detailLook(grid);
+        grid->setCancelsUntouchedRowOnExit(!level.keepsUntouchedRowOnExit);
         f.*m.grid = grid;
     }
 }

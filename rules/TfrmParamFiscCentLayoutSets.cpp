@@ -9,6 +9,7 @@
 #include "rules/ErrorListTexts.h"
 #include "rules/ParamFiscCentSets.h"
 #include "taxdetail/LookupQueries.h"
+#include "taxdetail/FieldConversions.h"
 #include "taxdetail/TaxDetailLevels.h"
 
 // The record sets with their fields, their data sources and the tax lookup query.
@@ -59,6 +60,7 @@ void buildRecordSets(TfrmParamFiscCent &f)
     frame::DateMask(*f.cdsRegra->fieldByName(u"DTVALREGRAFISC"));
     f.cdsImposto->fieldByName(u"CDIMPOSTO")->setEditMask(QStringLiteral("99;0; "));
     f.cdsPesqParamCST->fieldByName(u"IDUTNATURECEITA")->setVisible(false);
+    taxdetail::attachCestListDisplay(*f.cdsCodEspSubTrib->fieldByName(u"CDCEST"));
     errorlist::declareErrorList(*f.cdsConsultaErroRegraFiscal, f.msgPadrao);
 
     f.dtsPadrao->setDataSet(f.cdsRegra);

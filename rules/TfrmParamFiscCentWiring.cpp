@@ -44,7 +44,8 @@ void TfrmParamFiscCent::wireControllers()
                               .aux = this->*m.aux,
                               .page = this->*m.page,
                               .menuItem = this->*m.menuItem,
-                              .owner = owner}));
+                              .owner = owner,
+                              .catalogue = &msgPadrao}));
         }
         return made;
     };

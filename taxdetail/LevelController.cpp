@@ -6,6 +6,9 @@
 #include "frame/core/RecordSet.h"
 #include "frame/core/ServerCall.h"
 #include "frame/widgets/DbGrid.h"
+#include "taxdetail/FieldConversions.h"
+
+#include <QPointer>
 
 namespace taxdetail {
 
@@ -26,7 +29,37 @@ QString currentText(const frame::RecordSet *set, QStringView fieldName)
 
 LevelController::LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent)
     : frame::ListAreaController(parts.list, parent), m_desc(desc), m_parts(parts)
-{}
+{
+    // The grid may draw while the screen is taken down, after its controllers went.
+    const QPointer<frame::DbGrid> levelGrid = &grid();
+    const auto cestEdited = [levelGrid] {
+        return levelGrid && levelGrid->selectedField().compare(u"CDCEST", Qt::CaseInsensitive) == 0;
+    };
+    if (m_parts.catalogue)
+        attachFieldConversions(set(), *m_parts.catalogue, cestEdited);
+    set().events().onNewRecord = [this](frame::RecordSet &) { fillNewRecord(); };
+}
+
+void LevelController::fillNewRecord()
+{
+    const frame::RecordSet *owner = m_parts.owner ? m_parts.owner->dataSet() : nullptr;
+    for (const NewValue &start : m_desc.newValues) {
+        frame::Field *field = set().field(start.field);
+        if (!field)
+            continue;
+        field->setValue(start.value ? QString::fromUtf16(start.value)
+                                    : currentText(owner, start.field));
+    }
+}
+
+void LevelController::insert()
+{
+    if (set().dsState() != frame::RecordSet::State::Browse)
+        return;
+    grid().setFocus();
+    grid().setSelectedField(m_desc.firstField);
+    set().append();
+}
 
 LevelController::~LevelController() = default;
 

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace frame {
 class DataSource;
+class Messages;
 class NetConnection;
 }  // namespace frame
 
@@ -44,6 +45,8 @@ public:
         QAction *menuItem = nullptr;
         // The list whose current row the level's records belong to.
         frame::DataSource *owner = nullptr;
+        // The screen's catalogue, whose texts the coded fields show and accept.
+        const frame::Messages *catalogue = nullptr;
     };
 
     LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent = nullptr);
@@ -67,6 +70,9 @@ public:
     // The level of no owner row.
     void empty();
 
+    // A new record at the end, the cursor on the level's first column to fill.
+    void insert() override;
+
     // The checks of a tax detail level (its before-post chain and column exits), given what
     // they read besides the level; the level's own parts are filled in here.
     void attachChecks(DetailChecks::Parts parts);
@@ -80,6 +86,7 @@ protected:
 
 private:
     frame::ValueList loadArguments() const;
+    void fillNewRecord();
     void applyPmcButtons();
 
     const LevelDesc &m_desc;

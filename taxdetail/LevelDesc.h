@@ -10,6 +10,14 @@ namespace taxdetail {
 // In a load's argument list: the literal "T" ("all") instead of a field of the owner.
 inline constexpr const char16_t *kAll = nullptr;
 
+// A value a new record starts with; a null value is the owner's field of the same name.
+struct NewValue
+{
+    const char16_t *field;
+    const char16_t *value;
+};
+inline constexpr const char16_t *kFromOwner = nullptr;
+
 // One level of a rule's tax details or CFOPs. The three levels of each share one
 // implementation (LevelController); what sets a level apart is written here.
 struct LevelDesc
@@ -38,6 +46,11 @@ struct LevelDesc
     std::span<const LevelField> fields;
     std::span<const FieldMask> fixedMasks = {};  // edit masks that are not from DBPict
     std::span<const LevelColumn> columns;
+    // A new record: its values, written in this order, and the column the cursor goes to.
+    std::span<const NewValue> newValues;
+    const char16_t *firstField;
+    // A new row nobody touched stays when the focus leaves the grid (dropped otherwise).
+    bool keepsUntouchedRowOnExit = false;
     // What the toolbar does differently on the level.
     bool ncmOperations = false;  // "Operação por NCM" applies to it
     bool cancelAsksOnlyWhileEditing = false;

@@ -1,7 +1,7 @@
 #include "taxdetail/LevelLayout.h"
 
 #include "frame/core/RecordSet.h"
-#include "taxdetail/FiscalPickLists.h"
+#include "taxdetail/CodeTables.h"
 
 namespace taxdetail {
 
@@ -25,7 +25,8 @@ void declareLevelFields(frame::RecordSet &set, std::span<const LevelField> field
         set.fieldByName(mask.field)->setEditMask(QString::fromUtf16(mask.mask));
 }
 
-QList<frame::GridColumn> levelColumns(std::span<const LevelColumn> columns, Level level)
+QList<frame::GridColumn> levelColumns(std::span<const LevelColumn> columns, Level level,
+                                      const frame::Messages &catalogue)
 {
     QList<frame::GridColumn> result;
     for (const LevelColumn &row : columns) {
@@ -36,7 +37,7 @@ QList<frame::GridColumn> levelColumns(std::span<const LevelColumn> columns, Leve
         column.width = row.widths[size_t(level)];
         column.readOnly = (row.flags & kReadOnly) != 0;
         if (row.flags & kPickList)
-            column.pickList = pickListOf(column.fieldName);
+            column.pickList = pickListOf(column.fieldName, catalogue);
         if (row.flags & kEllipsis)
             column.buttonStyle = frame::GridColumn::ButtonStyle::Ellipsis;
         result << column;

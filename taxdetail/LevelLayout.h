@@ -9,8 +9,9 @@
 #include <span>
 
 namespace frame {
+class Messages;
 class RecordSet;
-}
+}  // namespace frame
 
 namespace taxdetail {
 
@@ -34,7 +35,7 @@ struct LevelField
 
 // Column flags.
 inline constexpr unsigned kReadOnly = 1;
-inline constexpr unsigned kPickList = 2;  // the field's fixed pick list (FiscalPickLists.h)
+inline constexpr unsigned kPickList = 2;  // the field's code table's pick list (CodeTables.h)
 inline constexpr unsigned kEllipsis = 4;  // a lookup button
 
 // One row of the column table the three levels' grids share, in grid order. A column that
@@ -56,7 +57,9 @@ struct FieldMask
 // Declares on `set`, in table order, the fields `level` has, then the fixed masks.
 void declareLevelFields(frame::RecordSet &set, std::span<const LevelField> fields, Level level,
                         std::span<const FieldMask> masks = {});
-// The columns `level` has, in table order, with its widths, pick lists and buttons.
-QList<frame::GridColumn> levelColumns(std::span<const LevelColumn> columns, Level level);
+// The columns `level` has, in table order, with its widths, pick lists (texts from
+// `catalogue`) and buttons.
+QList<frame::GridColumn> levelColumns(std::span<const LevelColumn> columns, Level level,
+                                      const frame::Messages &catalogue);
 
 }  // namespace taxdetail

@@ -94,6 +94,17 @@ constexpr const char16_t *kLoadScoped[] = {u"CDREGRAFISC", u"CDIMPOSTO", kAll, u
 
 constexpr LevelMask kDP = kDefault | kProduct;
 
+// Every level's new record, in the order written: the scope types go through their change
+// rules, which leave the origin and destination empty.
+constexpr NewValue kNewValues[] = {
+    {u"IDCSTINTEREST", u"T"},   {u"IDCSTINTERNA", u"T"},    {u"IDMODBCNFE", u"3"},
+    {u"IDMODBCSTNFE", u"4"},    {u"IDMOTIDESSTNFE", u"9"},  {u"IDPMCBASECA", u"N"},
+    {u"IDCONSMVAPMC", u"3"},    {u"IDCONSCOMPBCPMC", u"3"}, {u"IDTIPODESTFISC", u"E"},
+    {u"IDTIPOORIGFISC", u"E"},  {u"CDMENSAGEM", u"N"},      {u"IDDIFALIQCUSPR", u"N"},
+    {u"IDDIFEALIQ", u"N"},      {u"IDCONSDIFALIQ", u"N"},   {u"IDIMPODESONERA", u"N"},
+    {u"IDCONSDESONVRNF", u"N"}, {u"IDNUTREDBCFECP", u"N"},  {u"IDORIGEMPRODIMP", kFromOwner},
+};
+
 // The grids' columns, in order, with each level's widths (default, NCM, product).
 constexpr LevelColumn kColumns[] = {
     {u"CDCLASFISC", kNcm, {0, 135, 0}},
@@ -227,6 +238,8 @@ constexpr LevelDesc kLevels[] = {
      .keyFields = kKeysPadrao,
      .fields = kFields,
      .columns = kColumns,
+     .newValues = kNewValues,
+     .firstField = u"CDFISCAL",
      .cancelAsksOnlyWhileEditing = true,
      .refreshAfterCancel = true,
      .pmcColumns = true,
@@ -249,6 +262,8 @@ constexpr LevelDesc kLevels[] = {
      .fields = kFields,
      .fixedMasks = kMasksNCM,
      .columns = kColumns,
+     .newValues = kNewValues,
+     .firstField = u"CDCLASFISC",
      .ncmOperations = true,
      .pmcColumns = true,
      .beforePost = kChainNCM,
@@ -269,6 +284,8 @@ constexpr LevelDesc kLevels[] = {
      .pictureKind = 0,
      .fields = kFields,
      .columns = kColumns,
+     .newValues = kNewValues,
+     .firstField = u"CDARVPROD",
      .ncmOperations = true,
      .pmcColumns = true,
      .beforePost = kChainProduto,

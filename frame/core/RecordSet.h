@@ -138,6 +138,8 @@ public:
         int m_saved = -1;
         bool m_active = false;
     };
+    // Whether field reads come from the current row: false while a RowReader reads another.
+    bool readsCurrentRow() const;
 
     // Automation surface.
     Q_INVOKABLE int recordCount() const;

@@ -24,4 +24,9 @@ RecordSet::RowReader::~RowReader()
         m_set.d->readRow = m_saved;
 }
 
+bool RecordSet::readsCurrentRow() const
+{
+    return d->readRow < 0;
+}
+
 }  // namespace frame

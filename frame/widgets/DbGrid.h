@@ -89,6 +89,9 @@ public:
     // Grid-wide read-only: no editing, no Insert / Ctrl+Delete.
     bool isGridReadOnly() const { return m_readOnly; }
     void setGridReadOnly(bool on);
+    // Whether a new row nobody touched is dropped when the focus leaves the grid (it is).
+    bool cancelsUntouchedRowOnExit() const { return m_cancelOnExit; }
+    void setCancelsUntouchedRowOnExit(bool on) { m_cancelOnExit = on; }
 
     // The open cell editor, if any.
     bool isEditorOpen() const;
@@ -180,6 +183,7 @@ private:
     int m_enteredColumn = -1;
     bool m_cellEditing = true;
     bool m_readOnly = false;
+    bool m_cancelOnExit = true;
     bool m_syncing = false;
     bool m_forwarding = false;
     bool m_focusInside = false;

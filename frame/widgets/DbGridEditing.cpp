@@ -507,7 +507,8 @@ void DbGrid::leftGrid()
     m_focusInside = false;
     if (commitEditor())
         closeOpenEditor();
-    if (m_set && m_set->dsState() == RecordSet::State::Insert && !m_set->isModified())
+    if (m_cancelOnExit && m_set && m_set->dsState() == RecordSet::State::Insert &&
+        !m_set->isModified())
         call(u"cancel"_s, [this] { m_set->cancel(); });
     if (OnExit)
         call(u"OnExit"_s, OnExit);

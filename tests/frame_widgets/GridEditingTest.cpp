@@ -200,6 +200,29 @@ TEST_F(GridFixture, LeavingTheGridWritesTheEditorAndDropsAnUntouchedNewRow)
     grid->setParent(nullptr);
 }
 
+TEST_F(GridFixture, AGridThatKeepsUntouchedRowsLeavesTheNewRowInInsert)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(grid.get());
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(other);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->setCancelsUntouchedRowOnExit(false);
+
+    grid->setFocus();
+    select("NOME", 0);
+    key(Qt::Key_Insert);
+    other->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(set->recordCount(), 4);
+    EXPECT_EQ(set->dsState(), State::Insert);
+
+    layout->removeWidget(grid.get());
+    grid->setParent(nullptr);
+}
+
 TEST_F(GridFixture, EnterConfirmsAndEscCancelsTheRow)
 {
     select("NOME", 2);

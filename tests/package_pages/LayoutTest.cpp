@@ -139,6 +139,11 @@ TEST_F(PackageTest, DetailGridsShowTheFieldsOfTheirLevel)
     EXPECT_EQ(form->cdsCFOP->fieldByName(u"CDARVPROD")->editMask(), frame::DBPict(0));
     EXPECT_EQ(form->dbgCFOP->column(u"NMPRODUTO")->width, 166);
     EXPECT_EQ(form->dbgImpostoPadrao->column(u"IDMOTIDESSTNFE")->pickList.size(), 12);
+    // Only the product CFOP grid keeps a new row nobody touched when the focus leaves it.
+    for (const frame::DbGrid *grid : {form->dbgImpostoPadrao, form->dbgNCM, form->dbgImpostoProduto,
+                                      form->dbgPadraoCFOP, form->dbgNCMCFOP, form->dbgCFOP})
+        EXPECT_EQ(grid->cancelsUntouchedRowOnExit(), grid != form->dbgCFOP)
+            << grid->objectName().toStdString();
 }
 
 TEST_F(PackageTest, ScreenButtonsShareTheActionOfTheirMenuItems)
