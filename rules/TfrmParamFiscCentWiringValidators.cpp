@@ -16,6 +16,10 @@ void TfrmParamFiscCent::wireValidators()
             .cdsCodEspSubTrib = cdsCodEspSubTrib,
             .cdsCodBenefFiscal = cdsCodBenefFiscal,
             .cdsCodClassTrib = cdsCodClassTrib,
+            .qryPais = qryPais,
+            .qryEstado = qryEstado,
+            .qryMunicipio = qryMunicipio,
+            .qryUnidEmb = qryUnidEmb,
             .grids = {dbgImpostoPadrao, dbgNCM, dbgImpostoProduto, dbgPadraoCFOP, dbgNCMCFOP,
                       dbgCFOP}});
 }

@@ -262,4 +262,24 @@ TEST_F(GridFixture, ColumnExitThatFailsKeepsTheColumn)
     EXPECT_EQ(entered, QStringList{u"TIPO"_s});
 }
 
+// A refused field is shown by selecting its column: what was typed in the column left is
+// kept, but that column's exit handler does not run (its message would come first).
+TEST_F(GridFixture, FocusFieldSelectsTheColumnWithoutItsExitHandler)
+{
+    QStringList exited;
+    grid->OnColExit = [&] { exited << grid->selectedField(); };
+    select("NOME", 1);
+    exited.clear();
+    type(u"Beto"_s);
+    grid->focusField(u"VALOR");
+    EXPECT_EQ(grid->selectedField(), u"VALOR"_s);
+    EXPECT_EQ(value("NOME"), u"Beto"_s);
+    EXPECT_FALSE(grid->isEditorOpen());
+    EXPECT_TRUE(grid->hasFocus());
+    EXPECT_TRUE(exited.isEmpty());
+    grid->focusField(u"SEM_COLUNA");  // a field the grid does not show changes nothing
+    EXPECT_EQ(grid->selectedField(), u"VALOR"_s);
+    EXPECT_EQ(set->recNo(), 2);
+}
+
 }  // namespace
