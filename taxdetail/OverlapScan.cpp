@@ -79,15 +79,19 @@ private:
     std::vector<std::pair<frame::Field *, double ScopeRecord::*>> m_numbers;
 };
 
-// Only the records of the posted key take part: none when the copy has no record of it
-// (looked for ignoring case), else the copy filtered to exactly that key.
+// Only the records of the posted key take part: the copy filtered to exactly that key, or
+// nothing when the copy has no record of it. Whether it has one ignoring letter case would
+// be a second pass over the whole copy, and the answer cannot change the scan's: a record
+// with exactly the key is such a record, and without one the filter leaves nothing to
+// compare. An empty narrowing leaves the copy unfiltered on its first record.
 bool narrowToKey(frame::RecordSet &copy, QStringView key, const QString &value)
 {
-    if (!copy.locateValue(key, value, true))
-        return false;
     copy.setFilter({{key.toString(), frame::FilterCondition::Op::Equal, value}});
     copy.setFiltered(true);
-    return true;
+    if (!copy.isEmpty())
+        return true;
+    copy.setFiltered(false);
+    return false;
 }
 
 }  // namespace
