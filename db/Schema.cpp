@@ -83,12 +83,21 @@ void addAccessTokens(sql::Connection &db)
     createTables(db, accessTables());
 }
 
+// Version 4: the NCM exceptions of the TIPI, and the NCM tables watched by the change
+// counter (the server keeps them in memory too). A database whose reference tables were
+// loaded before keeps its exceptions table empty.
+void addNcmExceptions(sql::Connection &db)
+{
+    createTables(db, {*findTable(QStringLiteral("CLASFISCEX"))});
+    createListVersion(db);
+}
+
 // Step n brings a database from version n - 1 to version n: 2 adds the change counter of
-// the lists the server keeps in memory, 3 the access tokens.
+// the lists the server keeps in memory, 3 the access tokens, 4 the NCM exceptions.
 const QList<std::function<void(sql::Connection &)>> &migrations()
 {
     static const QList<std::function<void(sql::Connection &)>> steps{
-        createVersionOne, createListVersion, addAccessTokens};
+        createVersionOne, createListVersion, addAccessTokens, addNcmExceptions};
     return steps;
 }
 

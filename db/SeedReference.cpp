@@ -62,23 +62,33 @@ void loadMunicipios(sql::Connection &db, const QHash<QString, QString> &ufByIbge
     ins.finish();
 }
 
+// The base rows go to CLASFISC, the TIPI exceptions to CLASFISCEX.
 void loadNcm(sql::Connection &db)
 {
     const CsvTable csv = table(QStringLiteral("ncm_derived.csv"));
-    Inserter ins(
+    Inserter base(
         db, QStringLiteral("CLASFISC"),
         {QStringLiteral("CDCLASFISC"), QStringLiteral("DSCLASFISC"), QStringLiteral("VRALIQIPI"),
          QStringLiteral("SGUNIDESTAT"), QStringLiteral("IDATIVO")});
+    Inserter exceptions(
+        db, QStringLiteral("CLASFISCEX"),
+        {QStringLiteral("CDCLASFISC"), QStringLiteral("CDEXTIPI"), QStringLiteral("DSCLASFISC"),
+         QStringLiteral("VRALIQIPI"), QStringLiteral("IDATIVO")});
     for (qsizetype r = 0; r < csv.rowCount(); ++r) {
-        if (!csv.value(r, QStringLiteral("ex_tipi")).isEmpty())
-            continue;  // TIPI exceptions share their code with the base row
+        const QString code = csv.value(r, QStringLiteral("ncm"));
+        const QString text = csv.value(r, QStringLiteral("descricao"));
+        const QVariant ipi = textOrNull(csv.value(r, QStringLiteral("ipi_aliquota")));
         const bool active = csv.value(r, QStringLiteral("ativo")) == QStringLiteral("True");
-        ins.add({csv.value(r, QStringLiteral("ncm")), csv.value(r, QStringLiteral("descricao")),
-                 textOrNull(csv.value(r, QStringLiteral("ipi_aliquota"))),
-                 textOrNull(csv.value(r, QStringLiteral("unidade_estatistica_ref"))),
-                 active ? QStringLiteral("S") : QStringLiteral("N")});
+        const QString activeFlag = active ? QStringLiteral("S") : QStringLiteral("N");
+        if (const QString ex = csv.value(r, QStringLiteral("ex_tipi")); !ex.isEmpty()) {
+            exceptions.add({code, ex, text, ipi, activeFlag});
+            continue;
+        }
+        base.add({code, text, ipi,
+                  textOrNull(csv.value(r, QStringLiteral("unidade_estatistica_ref"))), activeFlag});
     }
-    ins.finish();
+    base.finish();
+    exceptions.finish();
 }
 
 // The standard CFOP takes the text of its exit code when there is one (5xxx reads as the

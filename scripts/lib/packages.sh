@@ -5,7 +5,17 @@ FISCAL_PACKAGES=(
     libcpp-httplib-dev libsimdjson-dev libsqlite3-dev libpq-dev libboost-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql
+    libqt6sql6-ibase firebird3.0-server firebird3.0-utils
 )
+
+# firebird3.0-server asks for the SYSDBA password at install: answered up front with the
+# password of a fresh install, which the throw-away test server's security database copies.
+preseed_firebird() {
+    "$@" debconf-set-selections <<'SEL'
+firebird3.0-server shared/firebird/sysdba_password/first_install password masterkey
+firebird3.0-server shared/firebird/sysdba_password/new_password password masterkey
+SEL
+}
 
 ensure_packages() {
     local missing=() pkg sudo=()
@@ -17,6 +27,9 @@ ensure_packages() {
     [ "$(id -u)" = 0 ] || sudo=(sudo)
     echo "Instalando pacotes: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    if [[ " ${missing[*]} " == *" firebird3.0-server "* ]]; then
+        preseed_firebird "${sudo[@]}"
+    fi
     "${sudo[@]}" apt-get update -qq
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }

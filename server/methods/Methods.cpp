@@ -13,6 +13,8 @@ void registerMethods(MethodTable &table)
     registerCfopMethods(table);
     registerRuleListMethods(table);
     registerRuleCheckMethods(table);
+    registerNcmMethods(table);
+    registerRateCstMethods(table);
 }
 
 }  // namespace server

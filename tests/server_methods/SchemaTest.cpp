@@ -56,8 +56,8 @@ TEST_P(SchemaTest, VersionThreeAddsTheAccessTokenTable)
 
     db::createSchema(db());
 
-    EXPECT_EQ(db::schemaVersion(db()), 3);
-    EXPECT_EQ(db::kSchemaVersion, 3);
+    EXPECT_EQ(db::schemaVersion(db()), db::kSchemaVersion);
+    EXPECT_GE(db::kSchemaVersion, 3);
     EXPECT_EQ(count(QStringLiteral("REGRAFISCAL")), 1);
     EXPECT_EQ(count(QStringLiteral("PARAMETROS")), 1) << "version 1's step did not run again";
     const QString insert = QStringLiteral(
@@ -69,6 +69,29 @@ TEST_P(SchemaTest, VersionThreeAddsTheAccessTokenTable)
         << "one row per token hash";
     EXPECT_THROW(db().run(insert, {QStringLiteral("cd34"), nullptr, created}), sql::DatabaseError)
         << "every token has its user";
+}
+
+// Version 4 adds the NCM exceptions, and a write to either NCM table moves the change
+// counter of the lists kept in memory.
+TEST_P(SchemaTest, VersionFourAddsTheNcmExceptionsAndWatchesTheNcmTables)
+{
+    db::createSchema(db());
+    db().execute(QStringLiteral("DROP TABLE CLASFISCEX"));
+    db().run(QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 3"));
+
+    db::createSchema(db());
+
+    EXPECT_EQ(db::schemaVersion(db()), 4);
+    const auto counter = [this] { return value(db::listVersionQuery()).toLongLong(); };
+    const qint64 before = counter();
+    db().run(QStringLiteral("INSERT INTO CLASFISC (CDCLASFISC, DSCLASFISC) VALUES (?, ?)"),
+             {QStringLiteral("22030000"), QStringLiteral("Cervejas de malte.")});
+    const qint64 afterBase = counter();
+    EXPECT_GT(afterBase, before);
+    db().run(QStringLiteral("INSERT INTO CLASFISCEX (CDCLASFISC, CDEXTIPI, DSCLASFISC) "
+                            "VALUES (?, ?, ?)"),
+             {QStringLiteral("22030000"), QStringLiteral("01"), QStringLiteral("Em garrafas")});
+    EXPECT_GT(counter(), afterBase);
 }
 
 TEST_P(SchemaTest, NewerDatabaseIsRefused)
