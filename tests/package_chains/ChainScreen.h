@@ -62,7 +62,8 @@ protected:
     }
 
     // A new record with `values` (texts for text fields, numbers for rates; an invalid
-    // QVariant for null) over the level's key, posted as the toolbar's confirm does. The
+    // QVariant for null) over the level's key and the values a new record starts with,
+    // posted as the toolbar's confirm does. The
     // message the user saw, "" when the record was accepted.
     QString post(Level level, const QVariantMap &values)
     {
@@ -71,6 +72,12 @@ protected:
         set.append();
         QVariantMap all = keyOf(level);
         all.insert(values);
+        // A side's type first, as the user chooses it: writing it empties the side.
+        for (const QString &type :
+             {QStringLiteral("IDTIPOORIGFISC"), QStringLiteral("IDTIPODESTFISC")}) {
+            if (all.contains(type))
+                set.fieldByName(type)->setValue(all.take(type));
+        }
         for (auto it = all.cbegin(); it != all.cend(); ++it)
             set.fieldByName(it.key())->setValue(it.value());
         const bool accepted = frame::guarded(QStringLiteral("post"), [&] { set.post(); });

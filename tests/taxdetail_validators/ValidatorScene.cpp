@@ -84,7 +84,7 @@ ValidatorScene::LevelParts ValidatorScene::makeLevel(const taxdetail::LevelDesc 
     parts.source->setDataSet(parts.set.get());
     parts.grid = new frame::DbGrid(QString::fromLatin1(desc.grid), m_window.get());
     parts.grid->setDataSource(parts.source.get());
-    parts.grid->setColumns(taxdetail::levelColumns(desc.columns, desc.level));
+    parts.grid->setColumns(taxdetail::levelColumns(desc.columns, desc.level, m_messages));
     return parts;
 }
 
