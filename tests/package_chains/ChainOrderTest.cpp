@@ -77,6 +77,11 @@ TEST_F(ChainScreenTest, EachLevelShowsTheFirstOfTwoFailingStepsInItsOrder)
         openTax("0000000005", c.tax);
         EXPECT_EQ(post(c.level, c.record), c.message);
         EXPECT_EQ(value(c.level, "CDCEST"), QString::fromLatin1(c.cest));
+        // Refusing the differential switches it off, and it stays off.
+        if (c.message == kDifAliq) {
+            EXPECT_EQ(value(c.level, "IDDIFEALIQ"), u"N"_s);
+            EXPECT_EQ(value(c.level, "IDDIFALIQCUSPR"), u"N"_s);
+        }
         EXPECT_EQ(details(c.level)->state(), c.message.isEmpty() ? u"browse"_s : u"insert"_s);
         discard(c.level);
     }
