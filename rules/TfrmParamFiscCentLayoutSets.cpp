@@ -8,8 +8,8 @@
 #include "frame/core/RecordSet.h"
 #include "rules/ErrorListTexts.h"
 #include "rules/ParamFiscCentSets.h"
-#include "taxdetail/LookupQueries.h"
 #include "taxdetail/FieldConversions.h"
+#include "taxdetail/LookupQueries.h"
 #include "taxdetail/TaxDetailLevels.h"
 
 // The record sets with their fields, their data sources and the tax lookup query.
