@@ -1,5 +1,6 @@
 #include "taxdetail/OverlapScan.h"
 
+#include "frame/core/Abort.h"
 #include "frame/core/Field.h"
 #include "frame/core/MensErro.h"
 #include "frame/core/Messages.h"
@@ -94,6 +95,21 @@ bool narrowToKey(frame::RecordSet &copy, QStringView key, const QString &value)
     return false;
 }
 
+// Ends the post with the rule's message, the focus on the level's field and the copy on
+// the record in the way, unfiltered (switched off, the filter would leave it on its first).
+[[noreturn]] void refuse(const LevelDesc &desc, frame::RecordSet &copy, bool narrowed,
+                         const QString &sequence, const QString &text, const FocusField &focus)
+{
+    if (narrowed) {
+        copy.setFiltered(false);
+        copy.locateValue(u"NRSEQDADOSFISC", sequence);
+    }
+    if (focus)
+        focus(overlapFocusField(desc.level));
+    frame::MensErro(text, true);
+    throw frame::SilentAbort();  // not reached: MensErro with abort throws
+}
+
 }  // namespace
 
 QStringView overlapFocusField(Level level)
@@ -123,18 +139,11 @@ void scanOverlap(const LevelDesc &desc, frame::RecordSet &level, frame::RecordSe
     const ScopeReader reader(copy, key);
     for (; !copy.eof(); copy.next()) {
         const ScopeRecord other = reader.current();
-        const taxrules::OverlapRule *rule = taxrules::firstRuleThatHolds(rules, posted, other);
-        if (!rule)
-            continue;
-        if (narrowed) {
-            // Unfiltered, the copy would stand on its first record: back to the one in the way.
+        if (const auto *rule = taxrules::firstRuleThatHolds(rules, posted, other)) {
             unfilter.dismiss();
-            copy.setFiltered(false);
-            copy.locateValue(u"NRSEQDADOSFISC", other.sequence);
+            refuse(desc, copy, narrowed, other.sequence,
+                   messages.Msg(taxrules::overlapMessageKey(rules, *rule)), focus);
         }
-        if (focus)
-            focus(overlapFocusField(desc.level));
-        frame::MensErro(messages.Msg(taxrules::overlapMessageKey(rules, *rule)), true);
     }
 }
 

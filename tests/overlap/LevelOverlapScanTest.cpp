@@ -61,7 +61,7 @@ protected:
                   const QString &cst = u"00"_s)
     {
         m_set.append();
-        write(m_set, {{u"NRSEQDADOSFISC", sequence}, {u"CDSITUTRIB", cst}});
+        write(m_set, {{u"NRSEQDADOSFISC", sequence}, {u"CDSITUTRIB", cst}, {u"CDFISCAL", u"1"_s}});
         write(m_set, scope);
         if (m_level != Level::Padrao)
             m_set.fieldByName(keyName())->setValue(key);
@@ -77,7 +77,7 @@ protected:
     {
         m_set.append();
         write(m_set, scope);
-        write(m_set, {{u"CDSITUTRIB", cst}});
+        write(m_set, {{u"CDSITUTRIB", cst}, {u"CDFISCAL", u"2"_s}});
         if (m_level != Level::Padrao)
             m_set.fieldByName(keyName())->setValue(key);
     }
@@ -121,7 +121,7 @@ TEST_F(LevelOverlapScanTest, NcmRecordsMeetOnlyRecordsOfTheirNcm)
     EXPECT_EQ(m_focused, u"CDCLASFISC"_s);
     EXPECT_FALSE(m_copy.isFiltered());
     EXPECT_EQ(m_copy.recordCount(), 4);
-    EXPECT_EQ(m_copy.fieldValue(u"NRSEQDADOSFISC"_s), u"3"_s);
+    EXPECT_EQ(m_copy.fieldText(u"NRSEQDADOSFISC"_s), u"3"_s);
     // The record being posted is left as it was.
     EXPECT_EQ(m_set.state(), u"insert"_s);
     EXPECT_EQ(m_set.fieldValue(u"SGESTADEST"_s), u"MG"_s);
@@ -153,8 +153,8 @@ TEST_F(LevelOverlapScanTest, ProductKeysAreNarrowedExactly)
     EXPECT_EQ(m_focused, u"CDARVPROD"_s);
 }
 
-// Default level: a CST of its own does not set a record apart; the record being edited is
-// not compared with its saved self; an empty copy has nothing in the way.
+// Default level: a CST or fiscal code of its own does not set a record apart; the record being
+// edited is not compared with its saved self; an empty copy has nothing in the way.
 TEST_F(LevelOverlapScanTest, DefaultRecordsCollideWhateverTheirCst)
 {
     open(Level::Padrao);
@@ -175,7 +175,7 @@ TEST_F(LevelOverlapScanTest, DefaultRecordsCollideWhateverTheirCst)
     EXPECT_TRUE(refused());
     EXPECT_EQ(m_ui.texts(), QStringList{u"Item padrão já cadastrado para o respectivo imposto."_s});
     EXPECT_EQ(m_focused, u"CDFISCAL"_s);
-    EXPECT_EQ(m_copy.fieldValue(u"NRSEQDADOSFISC"_s), u"7"_s);
+    EXPECT_EQ(m_copy.fieldText(u"NRSEQDADOSFISC"_s), u"7"_s);
 }
 
 }  // namespace
