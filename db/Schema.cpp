@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/ListVersion.h"
+#include "db/Seed.h"
 #include "db/TableDef.h"
 #include "server/database/Connection.h"
 #include "server/database/DatabaseError.h"
@@ -83,12 +84,13 @@ void addAccessTokens(sql::Connection &db)
     createTables(db, accessTables());
 }
 
-// Version 4: the NCM exceptions of the TIPI, and the NCM tables watched by the change
-// counter (the server keeps them in memory too). A database whose reference tables were
-// loaded before keeps its exceptions table empty.
+// Version 4: the NCM exceptions of the TIPI, loaded at once where the reference tables
+// were, and the NCM tables watched by the change counter (the server keeps them in memory
+// too).
 void addNcmExceptions(sql::Connection &db)
 {
     createTables(db, {*findTable(QStringLiteral("CLASFISCEX"))});
+    seedNcmExceptions(db);
     createListVersion(db);
 }
 

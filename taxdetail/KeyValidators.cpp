@@ -8,12 +8,19 @@
 #include "frame/core/Routines.h"
 #include "frame/core/ServerCall.h"
 #include "frame/widgets/DbGrid.h"
+#include "taxdetail/OverlapScan.h"
+#include "taxdetail/TaxDetailLevels.h"
 
 namespace taxdetail {
 
 namespace {
 
 using namespace Qt::StringLiterals;
+
+const LevelDesc &levelDesc(Level level)
+{
+    return levels()[int(level)];
+}
 
 bool editing(const frame::RecordSet &set)
 {
@@ -66,8 +73,8 @@ void KeyValidators::vd_NCM_imposto(bool fullCheck)
             if (m_parts.ncmIncomplete->isEmpty())
                 frame::MensErro(msg.Msg(u"NCM_NCAD"_s), true);
         }
-        if (fullCheck && m_parts.ncmOverlapScan)
-            m_parts.ncmOverlapScan();
+        if (fullCheck)
+            scanOverlap(levelDesc(Level::NCM), records, *m_parts.ncmAux, msg);
     });
 }
 
@@ -93,8 +100,8 @@ void KeyValidators::vd_Produto_imposto(bool fullCheck)
             frame::MensErro(msg.Msg(u"Produto_NCAD"_s), true);
         records.fieldByName(u"NMPRODUTO")->setValue(query.fieldByName(u"NMPRODUTO")->value());
         records.fieldByName(u"CDPRODUTO")->setValue(query.fieldByName(u"CDPRODUTO")->value());
-        if (fullCheck && m_parts.productOverlapScan)
-            m_parts.productOverlapScan();
+        if (fullCheck)
+            scanOverlap(levelDesc(Level::Produto), records, *m_parts.productAux, msg);
     });
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 class QWidget;
 
 namespace frame {
@@ -25,20 +23,20 @@ struct KeyValidatorParts
     frame::DbGrid *ncmGrid = nullptr;           // dbgNCM, focused on CDCLASFISC on a failure
     frame::RecordSet *ncmTable = nullptr;       // cdsClasFisc, loaded once per screen
     frame::RecordSet *ncmIncomplete = nullptr;  // cdsPesqClassFiscIncompleto
-    std::function<void()> ncmOverlapScan;       // the NCM level's scan; raises on an overlap
+    frame::RecordSet *ncmAux = nullptr;         // cdsAuxImpostoNCM, for the overlap scan
     // Product level.
     frame::RecordSet *productRecords = nullptr;  // cdsImpostoProduto
     frame::DbGrid *productGrid = nullptr;        // dbgImpostoProduto, focused on CDARVPROD
     frame::Query *productQuery = nullptr;        // qryProduto (P_CDARVPROD, P_TCDARVPROD)
-    std::function<void()> productOverlapScan;
+    frame::RecordSet *productAux = nullptr;      // cdsAuxProdutoImposto, for the overlap scan
 };
 
 // The validators of the scope key of the NCM and product tax detail records. With
 // `fullCheck` (the before-post chains) the key is mandatory and the level's overlap scan
-// runs; without it (leaving the key's column) an empty key passes and nothing is scanned.
-// Each does nothing unless its record set edits or inserts. A failure shows its message,
-// moves the focus to the key's column and aborts (MensErro with abort); a server error
-// does the same with the server's text.
+// (OverlapScan.h) runs last, over the comparison copy narrowed to the key; without it (leaving the
+// key's column) an empty key passes and nothing is scanned. Each does nothing unless its record set
+// edits or inserts. A failure shows its message, moves the focus to the key's column and aborts
+// (MensErro with abort); a server error does the same with the server's text.
 class KeyValidators final
 {
 public:

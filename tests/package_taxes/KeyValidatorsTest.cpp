@@ -1,27 +1,11 @@
 #include "TaxScreen.h"
 
 #include "frame/core/Dispatch.h"
-#include "frame/core/Query.h"
 #include "taxdetail/KeyValidators.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The product lookup with the parameters qryProduto takes.
-frame::Query *productLookup(QObject *parent)
-{
-    auto *query = new frame::Query(u"qryProdutoTeste"_s, parent);
-    const QString text =
-        u"SELECT CDPRODUTO, CDARVPROD, NMPRODUTO FROM PRODUTO WHERE CDARVPROD = :P_CDARVPROD "
-        "AND COALESCE(:P_TCDARVPROD, '') = ''"_s;
-    query->setTexts({.SQL_SQLITE = text});
-    frame::RecordSet &rows = query->recordSet();
-    rows.addField(u"CDPRODUTO"_s, frame::FieldType::String, 10);
-    rows.addField(u"CDARVPROD"_s, frame::FieldType::String, 20);
-    rows.addField(u"NMPRODUTO"_s, frame::FieldType::String, 50);
-    return query;
-}
 
 // The key validators of the NCM and product levels on the main screen, with the ICMS of
 // the sales rule shown, against the real server.
@@ -43,11 +27,11 @@ protected:
             .ncmGrid = form->dbgNCM,
             .ncmTable = form->cdsClasFisc,
             .ncmIncomplete = form->cdsPesqClassFiscIncompleto,
-            .ncmOverlapScan = [this] { ++ncmScans; },
+            .ncmAux = form->cdsAuxImpostoNCM,
             .productRecords = form->cdsImpostoProduto,
             .productGrid = form->dbgImpostoProduto,
-            .productQuery = productLookup(form),
-            .productOverlapScan = [this] { ++productScans; },
+            .productQuery = form->qryProduto,
+            .productAux = form->cdsAuxProdutoImposto,
         });
     }
     void TearDown() override
@@ -84,9 +68,30 @@ protected:
         return form->cdsImpostoProduto->fieldText(QString::fromLatin1(field));
     }
 
+    // A new row of the level holding every value of the first saved row (its sequence
+    // aside) but its key: the same scope under `key`.
+    bool validateCopy(frame::RecordSet &level, const frame::RecordSet &copy, const char *keyField,
+                      const QString &key, bool fullCheck)
+    {
+        interaction.clear();
+        level.append();
+        for (frame::Field *from : copy.fields()) {
+            frame::Field *to = level.field(from->fieldName());
+            if (to && from->fieldName() != u"NRSEQDADOSFISC"_s)
+                to->setValue(from->value());
+        }
+        level.fieldByName(QString::fromLatin1(keyField))->setAsString(key);
+        EXPECT_EQ(level.fieldByName(u"SGESTAORIG")->asString(),
+                  copy.fieldByName(u"SGESTAORIG")->asString());
+        return frame::guarded(u"copy"_s, [&] {
+            if (&level == form->cdsImpostoNCM)
+                validators->vd_NCM_imposto(fullCheck);
+            else
+                validators->vd_Produto_imposto(fullCheck);
+        });
+    }
+
     std::unique_ptr<taxdetail::KeyValidators> validators;
-    int ncmScans = 0;
-    int productScans = 0;
 };
 
 TEST_F(KeyValidatorsTest, NcmIsFoundAcceptedAsIncompleteOrRefused)
@@ -97,30 +102,26 @@ TEST_F(KeyValidatorsTest, NcmIsFoundAcceptedAsIncompleteOrRefused)
         bool fullCheck;
         const char *error;        // "" when accepted
         const char *description;  // DSCLASFISC afterwards
-        int scans;                // overlap scans run
     } cases[] = {
-        {"22030000", true, "", "Cervejas de malte.", 1},
-        {"22030000", false, "", "Cervejas de malte.", 0},
+        {"22030000", true, "", "Cervejas de malte."},
+        {"22030000", false, "", "Cervejas de malte."},
         // Not a code of the table, but the beginning of several: kept, without a text.
-        {"2203", true, "", "", 1},
-        {"0101.2", false, "", "", 0},
-        {"99999999", true, "Classificação Fiscal não cadastrada.", "", 0},
-        {"22%", false, "Classificação Fiscal não cadastrada.", "", 0},
-        {"", false, "", "", 0},
-        {"", true, "Classificação Fiscal deve ser informada.", "", 0},
+        {"2203", true, "", ""},
+        {"0101.2", false, "", ""},
+        {"99999999", true, "Classificação Fiscal não cadastrada.", ""},
+        {"22%", false, "Classificação Fiscal não cadastrada.", ""},
+        {"", false, "", ""},
+        {"", true, "Classificação Fiscal deve ser informada.", ""},
         // The server refuses to search for nothing; its text is what the user sees.
-        {"..", false, "Informe ao menos o início da classificação fiscal (NCM) a pesquisar.", "",
-         0},
+        {"..", false, "Informe ao menos o início da classificação fiscal (NCM) a pesquisar.", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.fullCheck ? " full" : " column"));
-        ncmScans = 0;
         form->dbgNCM->setSelectedField(u"CDFISCAL");
         const bool accepted = validateNcm(QString::fromUtf8(c.key), c.fullCheck);
         EXPECT_EQ(accepted, !*c.error);
         EXPECT_EQ(lastError(), QString::fromUtf8(c.error));
         EXPECT_EQ(ncmText("DSCLASFISC"), QString::fromUtf8(c.description));
-        EXPECT_EQ(ncmScans, c.scans);
         EXPECT_EQ(interaction.busyDepth(), 0);
         EXPECT_EQ(form->cdsImpostoNCM->state(), u"insert"_s);
         if (*c.error) {
@@ -161,28 +162,66 @@ TEST_F(KeyValidatorsTest, ProductIsFoundOrRefused)
         const char *error;
         const char *name;
         const char *product;
-        int scans;
     } cases[] = {
-        {"01.002", true, "", "Notebook 14 polegadas", "0000000002", 1},
-        {"02.001", false, "", "Camiseta de algodão", "0000000003", 0},
-        {"99.999", true, "Produto não cadastrado.", "", "", 0},
-        {"", false, "", "", "", 0},
-        {"", true, "Produto deve ser informado.", "", "", 0},
+        {"02.001", true, "", "Camiseta de algodão", "0000000003"},
+        {"01.002", false, "", "Notebook 14 polegadas", "0000000002"},
+        {"99.999", true, "Produto não cadastrado.", "", ""},
+        {"", false, "", "", ""},
+        {"", true, "Produto deve ser informado.", "", ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.key) + (c.fullCheck ? " full" : " column"));
-        productScans = 0;
         form->dbgImpostoProduto->setSelectedField(u"CDFISCAL");
         const bool accepted = validateProduct(QString::fromUtf8(c.key), c.fullCheck);
         EXPECT_EQ(accepted, !*c.error);
         EXPECT_EQ(lastError(), QString::fromUtf8(c.error));
         EXPECT_EQ(productText("NMPRODUTO"), QString::fromUtf8(c.name));
         EXPECT_EQ(productText("CDPRODUTO"), QString::fromUtf8(c.product));
-        EXPECT_EQ(productScans, c.scans);
         if (*c.error) {
             EXPECT_EQ(form->dbgImpostoProduto->selectedField(), u"CDARVPROD"_s);
         }
         form->cdsImpostoProduto->cancel();
+    }
+}
+
+// With the full check a record is scanned against the saved ones of its own key: a copy
+// of a saved record collides under the same key, not under another, and not on leaving the
+// key's column.
+TEST_F(KeyValidatorsTest, FullCheckScansTheRecordsOfTheSameKey)
+{
+    struct Case
+    {
+        frame::RecordSet *level;
+        frame::RecordSet *copy;
+        const char *keyField;
+        QString key;
+        bool fullCheck;
+        bool collides;
+    };
+    ASSERT_EQ(form->cdsAuxImpostoNCM->fieldText(u"CDCLASFISC"_s), u"22030000"_s);
+    ASSERT_EQ(form->cdsAuxProdutoImposto->fieldText(u"CDARVPROD"_s), u"01.002"_s);
+    const Case cases[] = {
+        {form->cdsImpostoNCM, form->cdsAuxImpostoNCM, "CDCLASFISC", u"22030000"_s, true, true},
+        {form->cdsImpostoNCM, form->cdsAuxImpostoNCM, "CDCLASFISC", u"22030000"_s, false, false},
+        {form->cdsImpostoNCM, form->cdsAuxImpostoNCM, "CDCLASFISC", u"2203"_s, true, false},
+        {form->cdsImpostoProduto, form->cdsAuxProdutoImposto, "CDARVPROD", u"01.002"_s, true, true},
+        {form->cdsImpostoProduto, form->cdsAuxProdutoImposto, "CDARVPROD", u"01.002"_s, false,
+         false},
+        {form->cdsImpostoProduto, form->cdsAuxProdutoImposto, "CDARVPROD", u"02.001"_s, true,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.key.toStdString() + (c.fullCheck ? " full" : " column"));
+        const bool accepted = validateCopy(*c.level, *c.copy, c.keyField, c.key, c.fullCheck);
+        EXPECT_EQ(accepted, !c.collides);
+        EXPECT_EQ(lastError().isEmpty(), !c.collides) << lastError().toStdString();
+        if (c.collides) {
+            frame::DbGrid *grid =
+                c.level == form->cdsImpostoNCM ? form->dbgNCM : form->dbgImpostoProduto;
+            EXPECT_EQ(grid->selectedField(), QString::fromLatin1(c.keyField));
+        }
+        EXPECT_EQ(interaction.busyDepth(), 0);
+        c.level->cancel();
     }
 }
 
@@ -194,7 +233,6 @@ TEST_F(KeyValidatorsTest, RecordsInBrowseAreNotChecked)
     EXPECT_TRUE(frame::guarded(u"ncm"_s, [&] { validators->vd_NCM_imposto(true); }));
     EXPECT_TRUE(frame::guarded(u"product"_s, [&] { validators->vd_Produto_imposto(true); }));
     EXPECT_TRUE(interaction.texts().isEmpty());
-    EXPECT_EQ(ncmScans + productScans, 0);
     EXPECT_TRUE(form->cdsClasFisc->isEmpty());
 }
 
