@@ -43,9 +43,36 @@ QVariant cellOf(const QVariant &value, FieldType type)
     return value.toString();
 }
 
+// What the InterBase driver reports its own way: text lengths in bytes of its UTF8
+// connection (up to four per character), and CHAR values padded with spaces to that width.
+constexpr int ibBytesPerChar = 4;
+constexpr int ibFixedChar = 452;  // SQL_TEXT; one more when the column may be null
+
+int textLength(const QSqlField &column, DbProduct product)
+{
+    return product == DbProduct::InterBase ? column.length() / ibBytesPerChar : column.length();
+}
+
+bool isPadded(const QSqlField &column, DbProduct product)
+{
+    return product == DbProduct::InterBase && (column.typeID() & ~1) == ibFixedChar;
+}
+
+QVariant withoutPadding(const QVariant &cell)
+{
+    if (cell.isNull())
+        return cell;
+    QString text = cell.toString();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
 // A field the screen declared fixes its column's type and size (SQLite may type a code
 // column as an integer); other columns take the type and size the driver reports.
-FieldDef fieldOf(const QSqlField &column, const QList<const Field *> &declared)
+FieldDef fieldOf(const QSqlField &column, const QList<const Field *> &declared, DbProduct product)
 {
     const QString name = column.name().toUpper();
     for (const Field *f : declared) {
@@ -54,17 +81,8 @@ FieldDef fieldOf(const QSqlField &column, const QList<const Field *> &declared)
     }
     FieldDef def{name, fieldTypeOf(column.metaType()), 0};
     if (def.type == FieldType::String && column.length() > 0)
-        def.size = column.length();
+        def.size = textLength(column, product);
     return def;
-}
-
-QList<FieldDef> fieldsOf(const QSqlRecord &record, const QList<const Field *> &declared)
-{
-    QList<FieldDef> fields;
-    fields.reserve(record.count());
-    for (int i = 0; i < record.count(); ++i)
-        fields.append(fieldOf(record.field(i), declared));
-    return fields;
 }
 
 // Strings whose column declares no length (SQLite, expressions) get the longest value.
@@ -80,22 +98,36 @@ void sizeFromValues(DataPacket &packet, const QList<bool> &unsized)
     }
 }
 
-DataPacket readAll(QSqlQuery &query, const QList<const Field *> &declared)
+DataPacket readAll(QSqlQuery &query, const QList<const Field *> &declared, DbProduct product)
 {
     DataPacket packet;
-    packet.fields = fieldsOf(query.record(), declared);
+    const QSqlRecord record = query.record();
     QList<bool> unsized;
-    for (const FieldDef &def : std::as_const(packet.fields))
+    QList<bool> padded;
+    for (int i = 0; i < record.count(); ++i) {
+        packet.fields.append(fieldOf(record.field(i), declared, product));
+        const FieldDef &def = packet.fields.constLast();
         unsized.append(def.type == FieldType::String && def.size == 0);
+        padded.append(def.type == FieldType::String && isPadded(record.field(i), product));
+    }
     while (query.next()) {
         Row row;
         row.reserve(packet.fields.size());
-        for (int f = 0; f < packet.fields.size(); ++f)
-            row.append(cellOf(query.value(f), packet.fields.at(f).type));
+        for (int f = 0; f < packet.fields.size(); ++f) {
+            const QVariant cell = cellOf(query.value(f), packet.fields.at(f).type);
+            row.append(padded.at(f) ? withoutPadding(cell) : cell);
+        }
         packet.rows.append(std::move(row));
     }
     sizeFromValues(packet, unsized);
     return packet;
+}
+
+[[noreturn]] void failed(const QString &name, const QSqlQuery &query)
+{
+    throw QueryError(
+        u"Erro ao consultar o banco de dados (%1): %2"_s.arg(name, query.lastError().text())
+            .toStdString());
 }
 
 [[noreturn]] void refuse(const QString &name)
@@ -196,9 +228,7 @@ QSqlQuery Query::run() const
     for (qsizetype i = 0; ok && i < positional.names.size(); ++i)
         query.addBindValue(findParam(positional.names.at(i))->value());
     if (!ok || !query.exec())
-        throw QueryError(u"Erro ao consultar o banco de dados (%1): %2"_s
-                             .arg(objectName(), query.lastError().text())
-                             .toStdString());
+        failed(objectName(), query);
     return query;
 }
 
@@ -209,7 +239,11 @@ void Query::open()
     QStringList declaredNames;
     for (const Field *f : declared)
         declaredNames.append(f->fieldName());
-    m_rows.loadPacket(readAll(query, declared));
+    DataPacket packet = readAll(query, declared, dtmDBGeral().product());
+    // A row the driver could not fetch ends the rows early: a failure, not a shorter list.
+    if (query.lastError().isValid())
+        failed(objectName(), query);
+    m_rows.loadPacket(std::move(packet));
     m_generated.clear();
     for (const Field *f : m_rows.fields()) {
         if (!f->isCalculated() && !declaredNames.contains(f->fieldName()))

@@ -70,13 +70,8 @@ QStringList firebirdColumns(const QString &table)
 
 TEST(FirebirdSchemaTest, LookupTablesMatchTheServersSchema)
 {
-    QString why;
-    std::unique_ptr<LookupDatabase> database = LookupDatabase::open(LookupBackend::Firebird, &why);
-    if (!database) {
-        if (testsupport::requireAllBackends())
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
+    std::unique_ptr<LookupDatabase> database;
+    LOOKUP_OPEN_DATABASE(database, LookupBackend::Firebird);
     for (const QString &table : lookupTables) {
         SCOPED_TRACE(table.toStdString());
         const QStringList server = serverColumns(table);

@@ -30,3 +30,16 @@ private:
 };
 
 }  // namespace lookuptest
+
+// In a test body or SetUp: opens the backend's lookup database into ptr, or skips (fails
+// under TEST_REQUIRE_ALL_BACKENDS=1) when the backend is not available.
+#define LOOKUP_OPEN_DATABASE(ptr, backend)                            \
+    do {                                                              \
+        QString why_;                                                 \
+        (ptr) = ::lookuptest::LookupDatabase::open((backend), &why_); \
+        if (!(ptr)) {                                                 \
+            if (::testsupport::requireAllBackends())                  \
+                FAIL() << why_.toStdString();                         \
+            GTEST_SKIP() << why_.toStdString();                       \
+        }                                                             \
+    } while (false)

@@ -75,6 +75,10 @@ const LookupCase cases[] = {
     {u"qryPais", {{u"P_CDPAIS"_s, u"%"_s}, {u"P_TCDPAIS"_s, u""_s}}, {}},
     {u"qryPais", {{u"P_CDPAIS"_s, u"1%"_s}, {u"P_TCDPAIS"_s, u""_s}}, {}},
     {u"qryPais", {{u"P_CDPAIS"_s, u"' OR ''='"_s}, {u"P_TCDPAIS"_s, u""_s}}, {}},
+    // Longer than the column or the switch's 'T': still plain text, never a failure.
+    {u"qryPais", {{u"P_CDPAIS"_s, u"10588"_s}, {u"P_TCDPAIS"_s, u""_s}}, {}},
+    {u"qryPais", {{u"P_CDPAIS"_s, u"1058"_s}, {u"P_TCDPAIS"_s, u"T' OR 'T'='T"_s}}, {u"1058"_s}},
+    {u"qryPais", {{u"P_CDPAIS"_s, u"1058"_s}, {u"P_TCDPAIS"_s, u"TT"_s}}, {u"1058"_s}},
 
     {u"qryEstado",
      {{u"P_CDPAIS"_s, u"1058"_s}, {u"P_SGESTADO"_s, u"SP"_s}, {u"P_TSGESTADO"_s, u""_s}},
@@ -95,6 +99,9 @@ const LookupCase cases[] = {
      {}},
     {u"qryEstado",
      {{u"P_CDPAIS"_s, u"1058"_s}, {u"P_SGESTADO"_s, u"S_"_s}, {u"P_TSGESTADO"_s, u""_s}},
+     {}},
+    {u"qryEstado",
+     {{u"P_CDPAIS"_s, u"1058"_s}, {u"P_SGESTADO"_s, u"SPX"_s}, {u"P_TSGESTADO"_s, u""_s}},
      {}},
 
     {u"qryMunicipio",
@@ -151,6 +158,7 @@ const LookupCase cases[] = {
     {u"qryPesqImposto", {{u"P_CDIMPOSTO"_s, u"02"_s}}, {u"02"_s}, u"IPI"_s},
     {u"qryPesqImposto", {{u"P_CDIMPOSTO"_s, u"99"_s}}, {}},
     {u"qryPesqImposto", {{u"P_CDIMPOSTO"_s, u"0%"_s}}, {}},
+    {u"qryPesqImposto", {{u"P_CDIMPOSTO"_s, u""_s}}, {}},
     {u"qryPesqImposto", {{u"P_CDIMPOSTO"_s, u"0' OR '1'='1"_s}}, {}},
 
     {u"qryModDocFisc",
@@ -167,6 +175,7 @@ const LookupCase cases[] = {
      {u"002"_s},
      u"Comércio atacadista"_s},
     {u"qryGrupoFiscal", {{u"P_CDGRUPOFISC"_s, u"2"_s}, {u"P_TCDGRUPOFISC"_s, u""_s}}, {}},
+    {u"qryGrupoFiscal", {{u"P_CDGRUPOFISC"_s, u"0020"_s}, {u"P_TCDGRUPOFISC"_s, u"TX"_s}}, {}},
     {u"qryGrupoFiscal",
      {{u"P_CDGRUPOFISC"_s, u""_s}, {u"P_TCDGRUPOFISC"_s, u"T"_s}},
      {u"001"_s, u"002"_s},
@@ -179,16 +188,7 @@ const LookupCase cases[] = {
 class LookupQueriesTest : public testing::TestWithParam<LookupBackend>
 {
 protected:
-    void SetUp() override
-    {
-        QString why;
-        m_database = LookupDatabase::open(GetParam(), &why);
-        if (!m_database) {
-            if (testsupport::requireAllBackends())
-                FAIL() << why.toStdString();
-            GTEST_SKIP() << why.toStdString();
-        }
-    }
+    void SetUp() override { LOOKUP_OPEN_DATABASE(m_database, GetParam()); }
 
     // The column's values joined by "|", readable in a failure.
     static std::string column(frame::Query &query, const QString &name)
