@@ -25,10 +25,7 @@ TEST_F(ChainScreenTest, LeavingAColumnRunsItsLevelsCheck)
     // The draft rule takes the ST tax, whose NCM records range by packaging unit, and the
     // IBS, which shows the tax classification.
     for (const char *tax : {"05", "07"})
-        exec(
-            u"INSERT INTO IMPOSTOREGRA (CDREGRAFISC, CDIMPOSTO, IDORIGEMPRODIMP, "
-            "IDIMPOBRIGREGRA) VALUES ('0000000005', '"_s +
-            QString::fromLatin1(tax) + u"', 'N', 'S')"_s);
+        addToDraftRule(tax);
     showRule("0000000005");
     form->taxList().loadTaxList();
     const auto v = [](const char *field, const QVariant &value) {

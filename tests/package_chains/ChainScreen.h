@@ -8,6 +8,8 @@
 
 #include <QVariantMap>
 
+using namespace Qt::StringLiterals;
+
 #include <ostream>
 
 // Texts in failures read as texts.
@@ -35,6 +37,16 @@ protected:
     {
         showRule(rule);
         ASSERT_TRUE(showTax(tax, "N")) << tax;
+    }
+
+    // Gives the draft rule the tax `tax` of national origin, once for the suite's database.
+    static void addToDraftRule(const char *tax)
+    {
+        const QString code = QString::fromLatin1(tax);
+        if (count(u"SELECT COUNT(*) FROM IMPOSTOREGRA WHERE CDREGRAFISC = '0000000005' AND "_s +
+                  u"CDIMPOSTO = '"_s + code + u"'"_s) == 0)
+            exec(u"INSERT INTO IMPOSTOREGRA (CDREGRAFISC, CDIMPOSTO, IDORIGEMPRODIMP, "_s +
+                 u"IDIMPOBRIGREGRA) VALUES ('0000000005', '"_s + code + u"', 'N', 'S')"_s);
     }
 
     frame::RecordSet *details(Level level) const
