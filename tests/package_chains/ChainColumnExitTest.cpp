@@ -51,6 +51,10 @@ TEST_F(ChainScreenTest, LeavingAColumnRunsItsLevelsCheck)
          u"Range inicial deve ser menor que o range final."_s},
         {NCM, "05", "VRRANGFIM", {{u"VRRANGINI"_s, QVariant()}, {u"VRRANGFIM"_s, 2.0}}, QString()},
         {NCM, "05", "SGUNIDEMB", v("SGUNIDEMB", u"XX"_s), u"Unidade de medida não cadastrada."_s},
+        // The level's key: an empty one passes on leaving it, an unknown one does not.
+        {NCM, "01", "CDCLASFISC", v("CDCLASFISC", QVariant()), QString()},
+        {Produto, "01", "CDARVPROD", v("CDARVPROD", u"99.999"_s), u"Produto não cadastrado."_s},
+        {Produto, "01", "CDARVPROD", v("CDARVPROD", u"01.002"_s), QString()},
         // The range is checked when the record is posted, never on leaving the column.
         {Padrao, "01", "VRALIQUOTA", v("VRALIQUOTA", -5.0), QString()},
     };

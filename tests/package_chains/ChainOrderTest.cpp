@@ -68,6 +68,10 @@ TEST_F(ChainScreenTest, EachLevelShowsTheFirstOfTwoFailingStepsInItsOrder)
         {Padrao, "01", framework, noFramework, "0100100"},
         {NCM, "01", framework, noFramework, "0100100"},
         {Produto, "01", framework, kDifAliq, "0100100"},
+        // Otherwise in order, the default record meets the draft's one for every place in the
+        // overlap scan, which the other levels run on their own keys' records only.
+        {Padrao, "01", icms({}), u"Item padrão já cadastrado para o respectivo imposto."_s, ""},
+        {NCM, "01", icms({}), QString(), ""},
         {Padrao, "02", abroad, international, ""},
         {NCM, "02", abroad, QString(), ""},
         {Produto, "02", abroad, QString(), ""},
