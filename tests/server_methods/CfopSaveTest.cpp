@@ -1,5 +1,7 @@
 #include "CfopFixture.h"
 
+#include <thread>
+
 // The saves of the three CFOP levels, as any caller makes them: the round trip, the conflict
 // of a stale change, the checks the server makes again (references, the interstate rule, one
 // record per state scope), each refusal keeping nothing of its delta, and the rule made
@@ -273,6 +275,79 @@ TEST_P(CfopSaveTest, MessagesRoundTripAtEachLevelAndStaleOnesConflict)
         EXPECT_EQ(reply.message, QStringLiteral("CFOP da mensagem não cadastrado."));
     }
     EXPECT_EQ(count(QStringLiteral("MENSCFOPREGRA")), 3) << "each level's own record's messages";
+}
+
+TEST_P(CfopSaveTest, RefusedMessageSavesKeepNothing)
+{
+    const CfopCase &padrao = cfopLevel(0), &porNcm = cfopLevel(1);
+    ASSERT_FALSE(savedCfop(padrao, "I").isEmpty());
+    ASSERT_FALSE(savedCfop(porNcm, "I").isEmpty());
+    ASSERT_TRUE(
+        saveCfopMessages(padrao, {insert(newMessage(u"Guardada"_qs))}, messageKeys(padrao, u"I"_qs))
+            .ok);
+    const frame::Row kept = cfopMessages(padrao, u"I"_qs).rows.value(0);
+    ASSERT_FALSE(kept.isEmpty());
+    struct Case
+    {
+        const char *name;
+        const CfopCase &level;
+        QList<frame::DeltaChange> changes;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"message of another level's record",
+         porNcm,
+         {remove(kept)},
+         "A mensagem não pertence ao CFOP informado."},
+        {"empty text after a good one",
+         padrao,
+         {insert(newMessage(u"Boa"_qs)), insert(newMessage(u" "_qs))},
+         "Descrição da mensagem deve ser informada."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const frame::rpc::Reply reply =
+            saveCfopMessages(c.level, c.changes, messageKeys(c.level, u"I"_qs));
+        EXPECT_EQ(reply.code, 1);
+        EXPECT_EQ(reply.message, QString::fromUtf8(c.message));
+        EXPECT_EQ(count(QStringLiteral("MENSCFOPREGRA")), 1);
+    }
+}
+
+// Saves of one rule's CFOP records made at the same moment take turns: each one's check sees
+// what the other kept, so "T" never ends beside another state scope.
+TEST_P(CfopSaveTest, SimultaneousSavesOfOneRuleTakeTurns)
+{
+    const CfopCase &l = cfopLevel(0);
+    const char *const scopes[] = {"E", "I", "T"};
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        sql(QStringLiteral("DELETE FROM CFOPREGRAPADRAO"));
+        QStringList refusals[3];
+        std::vector<std::thread> clients;
+        for (int c = 0; c < 3; ++c) {
+            clients.emplace_back([&, c] {
+                testsupport::RawClient client(port());
+                frame::DeltaPacket delta;
+                delta.fields = cfopFields(l);
+                delta.changes = {insert(cfopRow(l, cfopRecord(l, scopes[c])))};
+                const frame::rpc::Reply r =
+                    client.call(QLatin1String(l.save), {frame::Value::fromDelta(delta)});
+                if (!r.ok)
+                    refusals[c].append(r.message);
+            });
+        }
+        for (std::thread &t : clients)
+            t.join();
+        const QStringList kept = column(load(QLatin1String(l.load), {rule()}), "IDCFOPINTEREST");
+        EXPECT_TRUE(kept == QStringList{u"T"_qs} || !kept.contains(u"T"_qs))
+            << qPrintable(kept.join(u','));
+        for (const QStringList &r : refusals) {
+            for (const QString &message : r)
+                EXPECT_EQ(message, QString::fromUtf8(l.duplicate));
+        }
+        EXPECT_EQ(kept.size() + refusals[0].size() + refusals[1].size() + refusals[2].size(), 3);
+    }
 }
 
 }  // namespace
