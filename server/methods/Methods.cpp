@@ -13,6 +13,7 @@ void registerMethods(MethodTable &table)
     registerTaxDetailSaveMethods(table);
     registerCfopMethods(table);
     registerRuleListMethods(table);
+    registerRuleListSaveMethods(table);
     registerRuleCheckMethods(table);
     registerNcmMethods(table);
     registerRateCstMethods(table);

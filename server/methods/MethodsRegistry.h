@@ -12,6 +12,7 @@ void registerTaxDetailMethods(MethodTable &table);
 void registerTaxDetailSaveMethods(MethodTable &table);
 void registerCfopMethods(MethodTable &table);
 void registerRuleListMethods(MethodTable &table);
+void registerRuleListSaveMethods(MethodTable &table);
 void registerRuleCheckMethods(MethodTable &table);
 void registerNcmMethods(MethodTable &table);
 void registerRateCstMethods(MethodTable &table);

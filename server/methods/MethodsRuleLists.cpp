@@ -1,6 +1,7 @@
 #include "server/methods/MethodsPacket.h"
 #include "server/methods/MethodsRegistry.h"
 #include "server/methods/ReadColumns.h"
+#include "server/methods/RuleLists.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
 
@@ -41,23 +42,12 @@ frame::Value getVinculoFisRegra(MethodContext &ctx)
 
 frame::Value getMensagemRegra(MethodContext &ctx)
 {
-    static const TableRead read{QStringLiteral("MENSREGRAFISC"),
-                                {storedText("CDREGRAFISC", 10), storedText("NRMENSREGRAFISC", 10),
-                                 storedText("DSMENSREGRAFISC", 150)},
-                                QString(),
-                                QStringLiteral("d.NRMENSREGRAFISC")};
-    return readPacket(ctx, read, {exactly("CDREGRAFISC", ctx.text(0))});
+    return readPacket(ctx, ruleMessagesRead(), {exactly("CDREGRAFISC", ctx.text(0))});
 }
 
 frame::Value getGrupoFiscRegra(MethodContext &ctx)
 {
-    static const TableRead read{
-        QStringLiteral("GRUPOFISCREGRA"),
-        {storedText("CDREGRAFISC", 10), storedText("CDGRUPOFISC", 3),
-         joinedText("DSGRUPOFISC", 30, "g.DSGRUPOFISC")},
-        QStringLiteral(" LEFT JOIN GRUPOFISCAL g ON g.CDGRUPOFISC = d.CDGRUPOFISC"),
-        QStringLiteral("d.CDGRUPOFISC")};
-    return readPacket(ctx, read, {exactly("CDREGRAFISC", ctx.text(0))});
+    return readPacket(ctx, ruleGroupsRead(), {exactly("CDREGRAFISC", ctx.text(0))});
 }
 
 }  // namespace
