@@ -2,7 +2,7 @@
 
 #include "frame/core/DataSource.h"
 #include "frame/core/Interaction.h"
-#include "frame/core/KeyList.h"
+#include "frame/wire/KeyList.h"
 #include "frame/core/RecordSet.h"
 
 namespace frame {

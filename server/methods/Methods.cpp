@@ -14,6 +14,7 @@ void registerMethods(MethodTable &table)
     registerCfopMethods(table);
     registerRuleListMethods(table);
     registerRuleCheckMethods(table);
+    registerNcmBulkMethods(table);
 }
 
 }  // namespace server

@@ -13,5 +13,6 @@ void registerTaxDetailSaveMethods(MethodTable &table);
 void registerCfopMethods(MethodTable &table);
 void registerRuleListMethods(MethodTable &table);
 void registerRuleCheckMethods(MethodTable &table);
+void registerNcmBulkMethods(MethodTable &table);
 
 }  // namespace server
