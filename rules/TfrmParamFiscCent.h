@@ -219,6 +219,7 @@ private:
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
     void wireValidators();
+    void wireNcmOperations();  // "Operação por NCM" and its menu items
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

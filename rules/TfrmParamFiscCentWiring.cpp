@@ -133,6 +133,7 @@ void TfrmParamFiscCent::wireControllers()
     wireToolbar();
     wirePageMenuItems();
     wireValidators();
+    wireNcmOperations();
 }
 
 void TfrmParamFiscCent::prepareFirstActivation()
