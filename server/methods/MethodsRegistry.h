@@ -13,6 +13,8 @@ void registerTaxDetailSaveMethods(MethodTable &table);
 void registerCfopMethods(MethodTable &table);
 void registerRuleListMethods(MethodTable &table);
 void registerRuleCheckMethods(MethodTable &table);
+void registerNcmMethods(MethodTable &table);
+void registerRateCstMethods(MethodTable &table);
 void registerNcmBulkMethods(MethodTable &table);
 
 }  // namespace server
