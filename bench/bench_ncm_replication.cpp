@@ -105,9 +105,11 @@ void BM_ReplicateToThousandNcms(benchmark::State &state)
         state.SkipWithError("the demo data has no NCM record or too few NCM codes");
         return;
     }
-    sql::Rows last = db->run(u"SELECT MAX(NRSEQDADOSFISC) FROM DADOSFISCNCM"_s);
-    last.next();
-    const QString lastBefore = last.text(0);
+    const QString lastBefore = [&db] {
+        // Read and let go, so this connection holds no snapshot while the server writes.
+        sql::Rows last = db->run(u"SELECT MAX(NRSEQDADOSFISC) FROM DADOSFISCNCM"_s);
+        return last.next() ? last.text(0) : QString();
+    }();
     const QByteArray request = frame::rpc::writeRequest(
         1, u"setReplicaImpostoNCM"_s,
         {kRule, kTax, source.ncm, source.sequence, frame::joinKeyList(targets)});

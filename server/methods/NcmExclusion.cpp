@@ -4,6 +4,8 @@
 #include "server/methods/RuleStatus.h"
 #include "server/rpc/MethodContext.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace server {
@@ -41,16 +43,17 @@ const NcmRecords &cfopRecords()
     return r;
 }
 
+// `tax` is absent for records that have none (the CFOP records).
 BulkOutcome removeRecords(MethodContext &ctx, const NcmRecords &records, const QString &rule,
-                          const QString &tax, const QStringList &ncms)
+                          const std::optional<QString> &tax, const QStringList &ncms)
 {
-    const bool byTax = !tax.isNull();
+    const bool byTax = tax.has_value();
     AuditBatch audit(ctx);
     BulkOutcome outcome;
     for (const QString &ncm : ncms) {
         requireRegisteredNcm(ctx, ncm);
-        const sql::Params keys = byTax ? sql::Params{rule, tax, ncm} : sql::Params{rule, ncm};
-        ctx.db.run(records.removeMessages, byTax ? sql::Params{rule, tax} + keys : keys);
+        const sql::Params keys = byTax ? sql::Params{rule, *tax, ncm} : sql::Params{rule, ncm};
+        ctx.db.run(records.removeMessages, byTax ? sql::Params{rule, *tax} + keys : keys);
         const qint64 removed = ctx.db.run(records.removeRecords, keys).rowsAffected();
         if (removed <= 0) {
             outcome.skipped.append(ncm);
@@ -60,7 +63,7 @@ BulkOutcome removeRecords(MethodContext &ctx, const NcmRecords &records, const Q
         AuditRecord key;
         key.add(u"CDREGRAFISC"_s, rule, frame::FieldType::String);
         if (byTax)
-            key.add(u"CDIMPOSTO"_s, tax, frame::FieldType::String);
+            key.add(u"CDIMPOSTO"_s, *tax, frame::FieldType::String);
         key.add(u"CDCLASFISC"_s, ncm, frame::FieldType::String);
         audit.add(records.table, key, 'D', {}, {});
     }
@@ -76,12 +79,12 @@ BulkOutcome removeRecords(MethodContext &ctx, const NcmRecords &records, const Q
 BulkOutcome removeNcmDetails(MethodContext &ctx, const QString &rule, const QString &tax,
                              const QStringList &ncms)
 {
-    return removeRecords(ctx, detailRecords(), rule, tax.isNull() ? u""_s : tax, ncms);
+    return removeRecords(ctx, detailRecords(), rule, tax, ncms);
 }
 
 BulkOutcome removeNcmCfops(MethodContext &ctx, const QString &rule, const QStringList &ncms)
 {
-    return removeRecords(ctx, cfopRecords(), rule, QString(), ncms);
+    return removeRecords(ctx, cfopRecords(), rule, std::nullopt, ncms);
 }
 
 }  // namespace server

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolButton>
 
 // "Operação por NCM" through the real main screen on the demo data (rule 0000000001, its ICMS
@@ -29,20 +30,44 @@ protected:
         showRule("0000000001");
         ASSERT_TRUE(showTax("01", "N"));
         calls.attach(form->netParamFiscCent);
+        m_lastSequence = text(QStringLiteral("SELECT MAX(NRSEQDADOSFISC) FROM DADOSFISCNCM"));
+        m_ruleActive = text(QStringLiteral(
+            "SELECT IDATIVREGRAFISC FROM REGRAFISCAL WHERE CDREGRAFISC = '0000000001'"));
+    }
+
+    // The suite shares its database: what a test added goes, the rule's state comes back.
+    void TearDown() override
+    {
+        exec(QStringLiteral("DELETE FROM MENSDADOSFISC WHERE NRSEQDADOSFISC > '%1'")
+                 .arg(m_lastSequence));
+        exec(QStringLiteral("DELETE FROM DADOSFISCNCM WHERE NRSEQDADOSFISC > '%1'")
+                 .arg(m_lastSequence));
+        for (const char *table : {"MENSCFOPREGRA", "CFOPREGRANCM"})
+            exec(QStringLiteral("DELETE FROM %1 WHERE CDREGRAFISC = '0000000001' AND CDCLASFISC "
+                                "NOT IN ('', '%2')")
+                     .arg(QLatin1String(table), QLatin1String(kSource)));
+        exec(QStringLiteral(
+                 "UPDATE REGRAFISCAL SET IDATIVREGRAFISC = '%1' WHERE CDREGRAFISC = '0000000001'")
+                 .arg(m_ruleActive));
+        TaxScreenTest::TearDown();
+    }
+
+    static QString text(const QString &sql)
+    {
+        QSqlQuery q(database());
+        EXPECT_TRUE(q.exec(sql) && q.next()) << qPrintable(sql);
+        return q.value(0).toString();
     }
 
     enum class Page { Default, Ncm, Product, CfopNcm };
+    // Through the page menu items, as the user moves: the page loads its records.
     void show(Page page)
     {
-        if (page == Page::CfopNcm) {
-            form->pgcDadosFiscais->setActivePage(form->tshCFOP);
-            form->pgcCFOP->setActivePage(form->tshNCMCFOP);
-        } else {
-            form->pgcDadosFiscais->setActivePage(form->tshImpostoPrincipal);
-            form->pgcImposto->setActivePage(page == Page::Ncm       ? form->tshNCM
-                                            : page == Page::Product ? form->tshImpostoProduto
-                                                                    : form->tshImpostoPadrao);
-        }
+        QAction *item = page == Page::CfopNcm   ? form->mnuNCMCFOP
+                        : page == Page::Ncm     ? form->mnuImpostoNCM
+                        : page == Page::Product ? form->mnuProduto
+                                                : form->mnuPadrao;
+        item->trigger();
         settle();
         calls.clear();
         interaction.clear();
@@ -61,11 +86,12 @@ protected:
             codes.append(q.value(0).toString());
         return codes;
     }
-    static int recordsOf(const char *table, const QString &code)
+    // The rule's records of the NCM in `table`, with `also` as a further condition.
+    static int recordsOf(const char *table, const QString &code, const char *also = "")
     {
         return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CDREGRAFISC = '0000000001' "
-                                    "AND CDCLASFISC = '%2'")
-                         .arg(QLatin1String(table), code));
+                                    "AND CDCLASFISC = '%2'%3")
+                         .arg(QLatin1String(table), code, QLatin1String(also)));
     }
 
     QStringList bulkCalls() const
@@ -90,7 +116,20 @@ protected:
         return boxes.isEmpty() ? QString() : boxes.last().text;
     }
 
+    // Runs the item with the picker answered by `codes` and the question by yes.
+    void runOnCodes(QAction *item, const QStringList &codes)
+    {
+        interaction.chooseKeys(codes);
+        interaction.answerButton(frame::MsgResult::Yes);
+        item->trigger();
+        settle();
+    }
+
     CallLog calls;
+
+private:
+    QString m_lastSequence;
+    QString m_ruleActive;
 };
 
 TEST_F(NcmOperationsTest, InclusionFromTheNcmPageCopiesToTheChosenCodesAndSaysWhatItSkipped)
@@ -118,28 +157,33 @@ TEST_F(NcmOperationsTest, InclusionFromTheNcmPageCopiesToTheChosenCodesAndSaysWh
     EXPECT_TRUE(shown.contains(QStringLiteral("Registros incluídos: 2.")));
     EXPECT_TRUE(shown.contains(QStringLiteral("1 (%1)").arg(QLatin1String(kSource))))
         << qPrintable(shown);
-    EXPECT_TRUE(calls.methods().contains(QStringLiteral("getImpostoNCM")) ||
-                calls.methods().contains(QStringLiteral("getImpostoGeral")))
-        << "the refresh after OK reloads the records";
+    const QStringList methods = calls.methods();
+    EXPECT_LT(methods.indexOf(QStringLiteral("setReplicaImpostoNCM")), methods.size() - 1)
+        << "the refresh after OK reloads from the server: " << qPrintable(methods.join(u' '));
 }
 
 TEST_F(NcmOperationsTest, InclusionFromTheProductPageCopiesThePickedNcm)
 {
     show(Page::Product);
     ASSERT_FALSE(form->cdsImpostoProduto->isEmpty());
-    interaction.chooseRow(0);
+    // The picker's rows are the NCM table in code order; the first code without a record.
+    const QString code = freeCodes().value(0);
+    const int row =
+        count(QStringLiteral("SELECT COUNT(*) FROM CLASFISC WHERE CDCLASFISC < '%1'").arg(code));
+    interaction.chooseRow(row);
     interaction.answerButton(frame::MsgResult::Yes);
     form->mnuInclusaoMenuNCM->trigger();
     settle();
     EXPECT_TRUE(interaction.unexpected().isEmpty())
         << qPrintable(interaction.unexpected().join(u'\n'));
     EXPECT_EQ(bulkCalls(), QStringList{QStringLiteral("setReplicaNCM")});
-    const QString picked = form->cdsClasFisc->fieldValue(QStringLiteral("CDCLASFISC")).toString();
-    EXPECT_EQ(recordsOf("DADOSFISCNCM", picked), 1) << qPrintable(picked);
+    EXPECT_EQ(form->cdsClasFisc->fieldValue(QStringLiteral("CDCLASFISC")).toString(), code);
+    EXPECT_EQ(recordsOf("DADOSFISCNCM", code), 1) << qPrintable(code);
     EXPECT_TRUE(finalMessage().contains(QStringLiteral("Registros incluídos: 1.")));
 }
 
-TEST_F(NcmOperationsTest, ExclusionFromTheButtonOnEachNcmPage)
+// A copy made by inclusion, removed by exclusion, on each page with NCM records.
+TEST_F(NcmOperationsTest, ExclusionRemovesWhatInclusionCopiedOnEachNcmPage)
 {
     struct Case
     {
@@ -147,27 +191,35 @@ TEST_F(NcmOperationsTest, ExclusionFromTheButtonOnEachNcmPage)
         Page page;
         const char *method;
         const char *table;
+        const char *also;
     };
     const Case cases[] = {
-        {"CFOP por NCM", Page::CfopNcm, "setExclusaoNCMCFOP", "CFOPREGRANCM"},
-        {"imposto por NCM", Page::Ncm, "setExclusaoNCMImposto", "DADOSFISCNCM"},
+        {"CFOP por NCM", Page::CfopNcm, "setExclusaoNCMCFOP", "CFOPREGRANCM", ""},
+        {"imposto por NCM", Page::Ncm, "setExclusaoNCMImposto", "DADOSFISCNCM",
+         " AND CDIMPOSTO = '01'"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_GT(recordsOf(c.table, QString::fromLatin1(kSource)), 0);
+        const QString code = freeCodes().value(0);
         show(c.page);
-        interaction.chooseKeys({QString::fromLatin1(kSource)});
-        interaction.answerButton(frame::MsgResult::Yes);
+        runOnCodes(form->mnuInclusaoMenuNCM, {code});
+        ASSERT_EQ(recordsOf(c.table, code, c.also), 1)
+            << qPrintable(interaction.texts().join(u'\n'));
+        calls.clear();
+        interaction.clear();
         // The button pops up the menu whose item runs the exclusion.
         ASSERT_TRUE(form->btnReplicarNCM->defaultAction()->menu()->actions().contains(
             form->mnuExclusaoNCMMenu));
-        form->mnuExclusaoNCMMenu->trigger();
-        settle();
+        runOnCodes(form->mnuExclusaoNCMMenu, {code});
         EXPECT_TRUE(interaction.unexpected().isEmpty());
         EXPECT_EQ(bulkCalls(), QStringList{QString::fromLatin1(c.method)});
-        EXPECT_EQ(recordsOf(c.table, QString::fromLatin1(kSource)), 0);
+        EXPECT_EQ(recordsOf(c.table, code, c.also), 0);
+        EXPECT_EQ(recordsOf(c.table, QString::fromLatin1(kSource), c.also), 1)
+            << "the source's NCM was not chosen";
         EXPECT_TRUE(finalMessage().contains(QStringLiteral("Registros excluídos: 1.")))
             << qPrintable(finalMessage());
+        EXPECT_TRUE(busyTexts().contains(QStringLiteral(
+            "Excluindo os registros das Classificações Fiscais (NCM) escolhidas...")));
     }
 }
 
@@ -215,10 +267,17 @@ TEST_F(NcmOperationsTest, ServerRefusalIsShownWithoutSuccessMessage)
     show(Page::Ncm);
     ASSERT_TRUE(
         form->cdsImpostoNCM->locate(QStringLiteral("CDCLASFISC"), QString::fromLatin1(kSource)));
-    // Someone else removed the record meanwhile.
-    exec(
-        QStringLiteral("DELETE FROM DADOSFISCNCM WHERE CDREGRAFISC = '0000000001' AND "
-                       "CDCLASFISC = '22030000' AND CDIMPOSTO = '01'"));
+    // Someone else removed the record meanwhile (it comes back after the test).
+    const QString sequence =
+        form->cdsImpostoNCM->fieldValue(QStringLiteral("NRSEQDADOSFISC")).toString();
+    const auto moved = [](const QString &from, const QString &to) {
+        return QStringLiteral(
+                   "UPDATE DADOSFISCNCM SET NRSEQDADOSFISC = '%2' WHERE "
+                   "NRSEQDADOSFISC = '%1'")
+            .arg(from, to);
+    };
+    exec(moved(sequence, QStringLiteral("A000000000")));
+    const auto back = qScopeGuard([&] { exec(moved(QStringLiteral("A000000000"), sequence)); });
     interaction.chooseKeys({freeCodes().value(0)});
     interaction.answerButton(frame::MsgResult::Yes);
     form->mnuInclusaoMenuNCM->trigger();
