@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rules/LowerPages.h"
+#include "rules/NcmOperations.h"
 #include "rules/PagesController.h"
 #include "rules/RuleActivation.h"
 #include "rules/RuleChildList.h"
@@ -37,4 +38,5 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<rules::ToolbarController> toolbar;
     std::unique_ptr<taxdetail::ReferenceValidators> validators;
     std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
+    std::unique_ptr<rules::NcmOperations> ncmOperations;
 };

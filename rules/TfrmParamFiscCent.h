@@ -223,6 +223,7 @@ private:
     void wireToolbar();
     void wireValidators();
     void wireDetailChecks();  // the tax detail levels' chains, over the validators
+    void wireNcmOperations();  // "Operação por NCM" and its menu items
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

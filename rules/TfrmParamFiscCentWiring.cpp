@@ -134,6 +134,7 @@ void TfrmParamFiscCent::wireControllers()
     wirePageMenuItems();
     wireValidators();
     wireDetailChecks();
+    wireNcmOperations();
 }
 
 taxdetail::LevelController &TfrmParamFiscCent::taxLevel(int index) const

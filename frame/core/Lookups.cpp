@@ -2,8 +2,8 @@
 
 #include "frame/core/DataSource.h"
 #include "frame/core/Interaction.h"
-#include "frame/core/KeyList.h"
 #include "frame/core/RecordSet.h"
+#include "frame/wire/KeyList.h"
 
 namespace frame {
 

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,6 +54,8 @@ void PickerDialog::buildLayout(const QString &title)
     layout->addWidget(label);
     layout->addWidget(m_search);
     layout->addWidget(m_view);
+    if (m_mode == Mode::Multiple)
+        addMarkControls(layout);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &PickerDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -60,6 +63,46 @@ void PickerDialog::buildLayout(const QString &title)
     connect(m_view, &QAbstractItemView::doubleClicked, this, &PickerDialog::accept);
     resize(640, 420);
     m_search->setFocus();
+}
+
+void PickerDialog::addMarkControls(QBoxLayout *layout)
+{
+    auto *row = new QHBoxLayout;
+    m_markAll = new QPushButton(QStringLiteral("&Marcar todos"), this);
+    m_markAll->setObjectName(QStringLiteral("btnMarcarTodos"));
+    m_clearAll = new QPushButton(QStringLiteral("&Desmarcar todos"), this);
+    m_clearAll->setObjectName(QStringLiteral("btnDesmarcarTodos"));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("lblMarcados"));
+    for (QPushButton *b : {m_markAll, m_clearAll}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    row->addStretch();
+    row->addWidget(m_count);
+    layout->addLayout(row);
+    connect(m_markAll, &QPushButton::clicked, this, [this] { markShownRows(true); });
+    connect(m_clearAll, &QPushButton::clicked, this, [this] { markShownRows(false); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &PickerDialog::showCount);
+    showCount();
+}
+
+// The rows the search shows; rows it hides keep their marks.
+void PickerDialog::markShownRows(bool on)
+{
+    QList<int> rows;
+    rows.reserve(m_proxy->rowCount());
+    for (int i = 0; i < m_proxy->rowCount(); ++i)
+        rows.append(m_proxy->mapToSource(m_proxy->index(i, 0)).row());
+    m_model->setChecked(rows, on);
+}
+
+void PickerDialog::showCount()
+{
+    const int marked = m_model->checkedCount();
+    m_count->setText(
+        marked == 1 ? QStringLiteral("1 selecionado de %1").arg(m_model->rowCount())
+                    : QStringLiteral("%1 selecionados de %2").arg(marked).arg(m_model->rowCount()));
 }
 
 void PickerDialog::setKeys(const QString &keyField, const QStringList &checked)

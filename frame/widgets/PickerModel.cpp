@@ -1,5 +1,7 @@
 #include "frame/widgets/PickerModel.h"
 
+#include <algorithm>
+
 #include "frame/core/EditMask.h"
 #include "frame/core/RecordSet.h"
 
@@ -96,6 +98,20 @@ void PickerModel::toggle(int row)
         m_checked.insert(row);
     const QModelIndex cell = index(row, 0);
     Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
+}
+
+void PickerModel::setChecked(const QList<int> &rows, bool on)
+{
+    if (!m_checkable || rows.isEmpty())
+        return;
+    for (int row : rows) {
+        if (on)
+            m_checked.insert(row);
+        else
+            m_checked.remove(row);
+    }
+    const auto [first, last] = std::minmax_element(rows.cbegin(), rows.cend());
+    Q_EMIT dataChanged(index(*first, 0), index(*last, 0), {Qt::CheckStateRole});
 }
 
 QVariant PickerModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -36,6 +36,9 @@ public:
     QString text(int row, int column) const;
     void toggle(int row);
     bool isChecked(int row) const { return m_checked.contains(row); }
+    // Marks or clears many rows at once, with one change notice for them all.
+    void setChecked(const QList<int> &rows, bool on);
+    int checkedCount() const { return int(m_checked.size()); }
     // Key values of a field, by row; checking by key ignores keys not in the list.
     QStringList keys(const QString &keyField) const;
     void checkKeys(const QString &keyField, const QStringList &keys);

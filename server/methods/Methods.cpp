@@ -17,6 +17,7 @@ void registerMethods(MethodTable &table)
     registerRuleCheckMethods(table);
     registerNcmMethods(table);
     registerRateCstMethods(table);
+    registerNcmBulkMethods(table);
 }
 
 }  // namespace server

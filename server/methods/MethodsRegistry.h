@@ -16,5 +16,6 @@ void registerRuleListSaveMethods(MethodTable &table);
 void registerRuleCheckMethods(MethodTable &table);
 void registerNcmMethods(MethodTable &table);
 void registerRateCstMethods(MethodTable &table);
+void registerNcmBulkMethods(MethodTable &table);
 
 }  // namespace server

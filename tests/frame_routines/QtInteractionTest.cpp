@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string_view>
 
 using namespace frame;
 
@@ -209,6 +211,55 @@ TEST_F(QtDialogs, MultiplePickerTogglesWithSpaceAndConfirmsWithEnter)
     EXPECT_TRUE(
         ui.pickMany(products, QStringLiteral("CDPRODUTO"), QStringLiteral("Produtos"), chosen));
     EXPECT_EQ(chosen, QStringList({QStringLiteral("01"), QStringLiteral("03")}));
+}
+
+// Marking every row the search shows, clearing them, and the count of what is marked, in
+// the dialog PesquisaLista opens.
+TEST_F(QtDialogs, MultiplePickerMarksWhatTheSearchShowsAndCountsTheMarks)
+{
+    struct Step
+    {
+        const char *search;
+        const char *button;  // "marcar", "desmarcar" or none
+        const char *count;   // the count line after the step
+    };
+    const Step steps[] = {
+        {"", nullptr, "1 selecionado de 3"},     // 02 came marked
+        {"f", "marcar", "2 selecionados de 3"},  // "Feijão" and "Café" shown and marked
+        {"arroz", "marcar", "3 selecionados de 3"},
+        {"caf", "desmarcar", "2 selecionados de 3"},  // rows the search hides keep their marks
+        {"", "desmarcar", "0 selecionados de 3"},
+        {"", "marcar", "3 selecionados de 3"},
+        {"feij", "desmarcar", "2 selecionados de 3"},
+    };
+    QStringList chosen{QStringLiteral("02")};
+    whenModal<PickerDialog>([&steps](PickerDialog *dialog) {
+        ASSERT_NE(dialog->markAllButton(), nullptr);
+        for (const Step &step : steps) {
+            SCOPED_TRACE(step.search);
+            dialog->searchBox()->setText(QString::fromUtf8(step.search));
+            if (step.button)
+                QTest::mouseClick(std::string_view(step.button) == "marcar"
+                                      ? dialog->markAllButton()
+                                      : dialog->clearAllButton(),
+                                  Qt::LeftButton);
+            EXPECT_EQ(dialog->countLabel()->text(), QString::fromUtf8(step.count));
+        }
+        QTest::keyClick(dialog->grid(), Qt::Key_Return);
+    });
+    EXPECT_TRUE(
+        ui.pickMany(products, QStringLiteral("CDPRODUTO"), QStringLiteral("Produtos"), chosen));
+    EXPECT_EQ(chosen, QStringList({QStringLiteral("01"), QStringLiteral("03")}));
+}
+
+TEST_F(QtDialogs, SinglePickerHasNoMarkControls)
+{
+    whenModal<PickerDialog>([](PickerDialog *dialog) {
+        EXPECT_EQ(dialog->markAllButton(), nullptr);
+        EXPECT_EQ(dialog->countLabel(), nullptr);
+        dialog->reject();
+    });
+    EXPECT_FALSE(ui.pick(products, QStringLiteral("Produto"), QString()));
 }
 
 TEST_F(QtDialogs, FindMovesToTheNextMatchingRow)
