@@ -10,6 +10,8 @@
 #include "rules/TaxListController.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "rules/ToolbarController.h"
+#include "taxdetail/DetailGridEditing.h"
+#include "taxdetail/DetailLookups.h"
 #include "taxdetail/LevelController.h"
 #include "taxdetail/ReferenceValidators.h"
 
@@ -35,4 +37,6 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<rules::TaxGridController> taxGrid;
     std::unique_ptr<rules::ToolbarController> toolbar;
     std::unique_ptr<taxdetail::ReferenceValidators> validators;
+    std::vector<std::unique_ptr<taxdetail::DetailLookups>> taxLookups;    // per tax level
+    std::vector<std::unique_ptr<taxdetail::DetailGridEditing>> taxGrids;  // per tax level
 };

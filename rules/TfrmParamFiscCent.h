@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QToolButton;
 
 namespace frame {
@@ -149,6 +150,9 @@ public:
     QPixmap imgUncheck;
     QPixmap imgVerde;
     QPixmap imgVermelho;
+    // The exemption reason column of the tax detail grids waits for a second digit while
+    // this runs (one for the three grids).
+    QTimer *timBuscaMotivoDesonera = nullptr;
 
     // ---- Screen buttons (by hint) and menus ----------------------------------------------
     QToolButton *sbtFiltro = nullptr;
@@ -218,6 +222,7 @@ private:
     void wireControllers();    // the areas' controllers over the components
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
+    void wireDetailGrids();  // the tax detail grids' keys, clicks and lookups
     void wireValidators();
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
