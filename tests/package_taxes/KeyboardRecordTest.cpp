@@ -93,8 +93,8 @@ TEST_F(KeyboardRecordTest, AWholeDefaultRecordIsTypedFromTheKeyboardAlone)
         EXPECT_EQ(set->fieldByName(step.field)->asString(), QString::fromLatin1(step.stored))
             << QString::fromUtf16(step.field).toStdString();
     // The starting values the keys left alone.
-    EXPECT_EQ(set->fieldText(u"IDTIPODESTFISC"_s), u"E"_s);
-    EXPECT_EQ(set->fieldText(u"CDMENSAGEM"_s), u"N"_s);
+    EXPECT_EQ(set->fieldByName(u"IDTIPODESTFISC")->asString(), u"E"_s);
+    EXPECT_EQ(set->fieldByName(u"CDMENSAGEM")->asString(), u"N"_s);
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
 
