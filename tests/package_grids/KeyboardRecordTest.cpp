@@ -1,4 +1,4 @@
-#include "TaxScreen.h"
+#include "../package_taxes/TaxScreen.h"
 
 #include "frame/core/Dispatch.h"
 #include "frame/widgets/PageControl.h"
