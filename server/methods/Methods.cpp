@@ -10,9 +10,12 @@ void registerMethods(MethodTable &table)
     registerRuleMethods(table);
     registerTaxMethods(table);
     registerTaxDetailMethods(table);
+    registerTaxDetailSaveMethods(table);
     registerCfopMethods(table);
     registerRuleListMethods(table);
     registerRuleCheckMethods(table);
+    registerNcmMethods(table);
+    registerRateCstMethods(table);
 }
 
 }  // namespace server

@@ -9,8 +9,11 @@ void registerParameterMethods(MethodTable &table);
 void registerRuleMethods(MethodTable &table);
 void registerTaxMethods(MethodTable &table);
 void registerTaxDetailMethods(MethodTable &table);
+void registerTaxDetailSaveMethods(MethodTable &table);
 void registerCfopMethods(MethodTable &table);
 void registerRuleListMethods(MethodTable &table);
 void registerRuleCheckMethods(MethodTable &table);
+void registerNcmMethods(MethodTable &table);
+void registerRateCstMethods(MethodTable &table);
 
 }  // namespace server
