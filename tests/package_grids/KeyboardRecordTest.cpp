@@ -126,3 +126,48 @@ TEST_F(KeyboardRecordTest, PageKeysLeaveOnlyForEnabledPages)
     press(Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(form->pgcImposto->activePage(), form->tshNCM);
 }
+
+// The lookups of the default grid on the suite's database and on the server, by double click
+// on a stored record, which goes into edit with the chosen row's values.
+TEST_F(KeyboardRecordTest, LookupsWriteTheChosenRowOfTheirLists)
+{
+    ASSERT_FALSE(set->isEmpty());
+    const struct
+    {
+        const char16_t *field;
+        const char *title;
+        const char16_t *name;       // the field written beside the code
+        const char *originCountry;  // set before the lookup: the states of that country
+    } cases[] = {
+        {u"CDSITUTRIB", "Código da Situação Tributária", u"DSSITUTRIB", nullptr},
+        {u"CDPAISORIG", "País", u"NMPAISORIG", nullptr},
+        {u"SGESTAORIG", "Estado", nullptr, "1058"},
+        {u"CDPAISDEST", "País", u"NMPAISDEST", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.field).toStdString());
+        interaction.clear();
+        interaction.chooseRow(0);
+        if (c.originCountry) {
+            set->fieldByName(u"CDPAISORIG")->setValue(QString::fromLatin1(c.originCountry));
+        }
+        const int column = grid->columnIndex(QString::fromUtf16(c.field));
+        ASSERT_GE(column, 0);
+        ASSERT_FALSE(grid->isColumnHidden(column));
+        const QModelIndex index = grid->model()->index(set->currentIndex(), column);
+        grid->scrollTo(index);
+        const QPoint at = grid->visualRect(index).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        const auto picks = interaction.entries(testsupport::ScriptedInteraction::Kind::Pick);
+        ASSERT_EQ(picks.size(), 1);
+        EXPECT_EQ(picks.first().text, QString::fromUtf8(c.title));
+        EXPECT_EQ(set->state(), u"edit"_s);
+        EXPECT_FALSE(set->fieldByName(c.field)->asString().isEmpty());
+        if (c.name) {
+            EXPECT_FALSE(set->fieldByName(c.name)->asString().trimmed().isEmpty());
+        }
+        EXPECT_EQ(interaction.busyDepth(), 0);
+    }
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
