@@ -125,6 +125,24 @@ TEST_F(KeyboardRecordTest, PageKeysLeaveOnlyForEnabledPages)
     settle();
     press(Qt::Key_Left, Qt::ControlModifier);
     EXPECT_EQ(form->pgcImposto->activePage(), form->tshNCM);
+    // On the NCM grid's key column outside an insertion, even the page keys are swallowed.
+    form->dbgNCM->setFocus();
+    settle();
+    ASSERT_EQ(form->dbgNCM->selectedField(), u"CDCLASFISC"_s);
+    press(Qt::Key_PageUp, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->dbgNCM);
+    // From the default grid, Shift+Right leaves for the CFOP page, Alt+PageUp for the rules.
+    form->pages().showIfEnabled(form->pgcImposto, form->tshImpostoPadrao);
+    grid->setFocus();
+    settle();
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(form->pgcDadosFiscais->activePage(), form->tshCFOP);
+    form->pages().showIfEnabled(form->pgcDadosFiscais, form->tshImpostoPrincipal);
+    grid->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    press(Qt::Key_PageUp, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form->dbgPadrao);
 }
 
 // The lookups of the default grid on the suite's database and on the server, by double click
@@ -170,4 +188,55 @@ TEST_F(KeyboardRecordTest, LookupsWriteTheChosenRowOfTheirLists)
         EXPECT_EQ(interaction.busyDepth(), 0);
     }
     EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+// A new NCM or product record takes its key from the list by the key column's button: the
+// NCM table comes from the server the first time, the products from the suite's database.
+TEST_F(KeyboardRecordTest, TheKeyOfANewScopedRecordIsPickedByItsButton)
+{
+    const struct
+    {
+        QWidget *page;
+        frame::DbGrid *grid;
+        const char16_t *key;
+        const char *title;
+        std::initializer_list<const char16_t *> written;
+    } cases[] = {
+        {form->tshNCM,
+         form->dbgNCM,
+         u"CDCLASFISC",
+         "Classificação Fiscal (NCM)",
+         {u"CDCLASFISC", u"DSCLASFISC"}},
+        {form->tshImpostoProduto,
+         form->dbgImpostoProduto,
+         u"CDARVPROD",
+         "Produto",
+         {u"CDARVPROD", u"NMPRODUTO", u"CDPRODUTO"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.key).toStdString());
+        form->pages().showIfEnabled(form->pgcImposto, c.page);
+        ASSERT_EQ(form->pgcImposto->activePage(), c.page);
+        c.grid->setFocus();
+        settle();
+        // The key column takes no Insert outside an insertion: the toolbar's.
+        form->sbtIncluirClick();
+        frame::RecordSet *records = c.grid->recordSet();
+        ASSERT_EQ(records->state(), u"insert"_s);
+        ASSERT_EQ(c.grid->selectedField(), QString::fromUtf16(c.key));
+        EXPECT_EQ(c.grid->column(QString::fromUtf16(c.key))->buttonStyle,
+                  frame::GridColumn::ButtonStyle::Ellipsis);
+        interaction.clear();
+        interaction.chooseRow(0);
+        ASSERT_TRUE(frame::guarded(u"button"_s, [&] { c.grid->OnEditButtonClick(); }));
+        const auto picks = interaction.entries(testsupport::ScriptedInteraction::Kind::Pick);
+        ASSERT_EQ(picks.size(), 1);
+        EXPECT_EQ(picks.first().text, QString::fromUtf8(c.title));
+        for (const char16_t *field : c.written)
+            EXPECT_FALSE(records->fieldByName(field)->asString().isEmpty())
+                << QString::fromUtf16(field).toStdString();
+        EXPECT_EQ(interaction.busyDepth(), 0);
+        records->cancel();
+    }
+    EXPECT_FALSE(form->cdsClasFisc->isEmpty());
 }
