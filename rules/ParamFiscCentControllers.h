@@ -12,6 +12,7 @@
 #include "rules/ToolbarController.h"
 #include "taxdetail/DetailGridEditing.h"
 #include "taxdetail/DetailLookups.h"
+#include "taxdetail/KeyValidators.h"
 #include "taxdetail/LevelController.h"
 #include "taxdetail/ReferenceValidators.h"
 
@@ -39,4 +40,5 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<taxdetail::ReferenceValidators> validators;
     std::vector<std::unique_ptr<taxdetail::DetailLookups>> taxLookups;    // per tax level
     std::vector<std::unique_ptr<taxdetail::DetailGridEditing>> taxGrids;  // per tax level
+    std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
 };

@@ -48,7 +48,7 @@ QVarLengthArray<int, 64> columnsOf(const sql::Rows &rows, const QList<frame::Fie
 {
     QVarLengthArray<int, 64> columns;
     for (const frame::FieldDef &f : fields) {
-        const int index = rows.columnIndex(f.name);
+        const int index = rows.columnIndex(f.name, int(columns.size()));
         if (index < 0)
             throw sql::DatabaseError(sql::statementHead(rows.sql()) + u": sem a coluna "_s +
                                      f.name);
