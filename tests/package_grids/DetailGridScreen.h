@@ -10,13 +10,17 @@
 #include <QApplication>
 #include <QTest>
 
-// The main screen on the default level of the draft rule's ICMS, shown and in focus.
+// The main screen on the default level of the draft rule's ICMS, empty, shown and in focus.
 class DetailGridScreenTest : public TaxScreenTest
 {
 protected:
     void SetUp() override
     {
         TaxScreenTest::SetUp();
+        // The draft rule's ICMS starts with no default record: a new one collides with none.
+        exec(
+            QStringLiteral("DELETE FROM DADOSFISCPADRAO WHERE CDREGRAFISC = '0000000005' "
+                           "AND CDIMPOSTO = '01'"));
         showRule("0000000005");
         ASSERT_TRUE(frame::guarded(QStringLiteral("load"), [&] { form->taxList().loadTaxList(); }));
         ASSERT_TRUE(showTax("01", "N"));

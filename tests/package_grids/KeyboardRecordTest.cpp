@@ -16,9 +16,14 @@ TEST_F(DetailGridScreenTest, AWholeDefaultRecordIsTypedFromTheKeyboardAlone)
         const char *typed;
         const char *stored;
     } script[] = {
-        {u"CDFISCAL", "1", "1"},     {u"CDSITUTRIB", "00", "00"},     {u"IDCSTINTEREST", "e", "E"},
-        {u"IDCSTINTERNA", "n", "N"}, {u"VRALIQUOTA", "18", "18"},     {u"IDMODBCNFE", "0", "0"},
-        {u"IDMODBCSTNFE", "6", "6"}, {u"IDMOTIDESSTNFE", "16", "16"},
+        {u"CDFISCAL", "1", "1"},         {u"CDSITUTRIB", "00", "00"},
+        {u"CDFISCOPER", "102", "102"},   {u"IDTIPOORIGFISC", "e", "E"},
+        {u"CDPAISORIG", "1058", "1058"}, {u"SGESTAORIG", "pr", "PR"},
+        {u"IDTIPODESTFISC", "e", "E"},   {u"CDPAISDEST", "1058", "1058"},
+        {u"SGESTADEST", "pr", "PR"},     {u"IDCSTINTEREST", "e", "E"},
+        {u"IDCSTINTERNA", "n", "N"},     {u"VRALIQUOTA", "18", "18"},
+        {u"IDMODBCNFE", "0", "0"},       {u"IDMODBCSTNFE", "6", "6"},
+        {u"IDMOTIDESSTNFE", "16", "16"},
     };
     for (const auto &step : script) {
         SCOPED_TRACE(QString::fromUtf16(step.field).toStdString());
@@ -34,7 +39,7 @@ TEST_F(DetailGridScreenTest, AWholeDefaultRecordIsTypedFromTheKeyboardAlone)
         EXPECT_EQ(set->fieldByName(step.field)->asString(), QString::fromLatin1(step.stored))
             << QString::fromUtf16(step.field).toStdString();
     // The starting values the keys left alone.
-    EXPECT_EQ(set->fieldByName(u"IDTIPODESTFISC")->asString(), u"E"_s);
+    EXPECT_EQ(set->fieldByName(u"IDTRATIMPST")->asString(), QString());
     EXPECT_EQ(set->fieldByName(u"CDMENSAGEM")->asString(), u"N"_s);
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }

@@ -3,10 +3,11 @@
 using namespace Qt::StringLiterals;
 
 // The lookups of the default grid on the suite's database and on the server, by double click
-// on a stored record, which goes into edit with the chosen row's values.
+// on a new record, which takes the chosen row's values.
 TEST_F(DetailGridScreenTest, LookupsWriteTheChosenRowOfTheirLists)
 {
-    ASSERT_FALSE(set->isEmpty());
+    press(Qt::Key_Insert);
+    ASSERT_EQ(set->state(), u"insert"_s);
     const struct
     {
         const char16_t *field;
@@ -37,7 +38,7 @@ TEST_F(DetailGridScreenTest, LookupsWriteTheChosenRowOfTheirLists)
         const auto picks = interaction.entries(testsupport::ScriptedInteraction::Kind::Pick);
         ASSERT_EQ(picks.size(), 1);
         EXPECT_EQ(picks.first().text, QString::fromUtf8(c.title));
-        EXPECT_EQ(set->state(), u"edit"_s);
+        EXPECT_EQ(set->state(), u"insert"_s);
         EXPECT_FALSE(set->fieldByName(c.field)->asString().isEmpty());
         if (c.name) {
             EXPECT_FALSE(set->fieldByName(c.name)->asString().trimmed().isEmpty());
