@@ -102,26 +102,42 @@ void DetailGridEditing::colEnter()
     grid.setCellEditing(!isCheckBoxColumn(fieldName));
     if (isPmcComparison(fieldName))
         applyPmcButton(fieldName);
-    if (m_desc.pictureField && fieldName == QStringView(m_desc.pictureField))
-        grid.setColumnButtonStyle(fieldName, inserting() ? GridColumn::ButtonStyle::Ellipsis
-                                                         : GridColumn::ButtonStyle::None);
+    applyStateButton(fieldName);
 }
 
+// A new style closes the column's open editor, and closing it in the middle of a state change
+// may move the focus out of the grid, which drops an untouched new row: the column being
+// edited takes its style when it is entered next.
 void DetailGridEditing::stateChanged()
 {
-    frame::DbGrid &grid = *m_parts.grid;
-    const auto style =
-        editing() ? GridColumn::ButtonStyle::Ellipsis : GridColumn::ButtonStyle::None;
-    for (const char16_t *name : kStateButtonColumns)
-        grid.setColumnButtonStyle(QString::fromUtf16(name), style);
+    const QString edited = m_parts.grid->isEditorOpen() ? m_parts.grid->selectedField() : QString();
+    for (const char16_t *name : kStateButtonColumns) {
+        if (edited != QStringView(name))
+            applyStateButton(QString::fromUtf16(name));
+    }
     if (!m_desc.pictureField || !m_parts.set->isActive())
         return;
     const QString keyCode = QString::fromUtf16(m_desc.pictureField);
-    grid.setColumnButtonStyle(
-        keyCode, inserting() ? GridColumn::ButtonStyle::Ellipsis : GridColumn::ButtonStyle::None);
+    if (edited != keyCode)
+        applyStateButton(keyCode);
     // The code of a new record is typed whole, as the lookup writes it: no mask in the way.
     m_parts.set->fieldByName(keyCode)->setEditMask(inserting() ? QString()
                                                                : frame::DBPict(m_desc.pictureKind));
+}
+
+// The lookup buttons show while the record set is edited; the key code's only while a new
+// record is inserted.
+void DetailGridEditing::applyStateButton(const QString &fieldName)
+{
+    const bool keyCode = m_desc.pictureField && fieldName == QStringView(m_desc.pictureField);
+    bool stateColumn = keyCode;
+    for (const char16_t *name : kStateButtonColumns)
+        stateColumn = stateColumn || fieldName == QStringView(name);
+    if (!stateColumn)
+        return;
+    const bool shown = keyCode ? inserting() : editing();
+    m_parts.grid->setColumnButtonStyle(
+        fieldName, shown ? GridColumn::ButtonStyle::Ellipsis : GridColumn::ButtonStyle::None);
 }
 
 void DetailGridEditing::toggle(const QString &fieldName)

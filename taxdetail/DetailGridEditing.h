@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/widgets/GridColumn.h"
 #include "taxdetail/KeyCodes.h"
 #include "taxdetail/LevelLayout.h"
 
@@ -17,7 +18,6 @@ class DbGrid;
 class PageControl;
 class RecordSet;
 struct DrawCellInfo;
-struct GridColumn;
 }  // namespace frame
 
 namespace taxdetail {
@@ -91,6 +91,7 @@ private:
     void ensureEditing();
     bool pmcBase() const;
     void applyPmcButton(const QString &fieldName);
+    void applyStateButton(const QString &fieldName);
 
     const LevelDesc &m_desc;
     Parts m_parts;
