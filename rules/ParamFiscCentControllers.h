@@ -11,6 +11,8 @@
 #include "rules/TaxListController.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "rules/ToolbarController.h"
+#include "taxdetail/DetailGridEditing.h"
+#include "taxdetail/DetailLookups.h"
 #include "taxdetail/KeyValidators.h"
 #include "taxdetail/LevelController.h"
 #include "taxdetail/ReferenceValidators.h"
@@ -37,6 +39,8 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<rules::TaxGridController> taxGrid;
     std::unique_ptr<rules::ToolbarController> toolbar;
     std::unique_ptr<taxdetail::ReferenceValidators> validators;
+    std::vector<std::unique_ptr<taxdetail::DetailLookups>> taxLookups;    // per tax level
+    std::vector<std::unique_ptr<taxdetail::DetailGridEditing>> taxGrids;  // per tax level
     std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
     std::unique_ptr<rules::NcmOperations> ncmOperations;
 };

@@ -11,6 +11,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QToolButton;
 
 namespace frame {
@@ -150,6 +151,9 @@ public:
     QPixmap imgUncheck;
     QPixmap imgVerde;
     QPixmap imgVermelho;
+    // The exemption reason column of the tax detail grids waits for a second digit while
+    // this runs (one for the three grids).
+    QTimer *timBuscaMotivoDesonera = nullptr;
 
     // ---- Screen buttons (by hint) and menus ----------------------------------------------
     QToolButton *sbtFiltro = nullptr;
@@ -221,6 +225,7 @@ private:
     void wireControllers();    // the areas' controllers over the components
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
+    void wireDetailGrids();  // the tax detail grids' keys, clicks and lookups
     void wireValidators();
     void wireDetailChecks();  // the tax detail levels' chains, over the validators
     void wireNcmOperations();  // "Operação por NCM" and its menu items

@@ -130,6 +130,7 @@ void TfrmParamFiscCent::wireControllers()
                                         .imgUncheck = &imgUncheck,
                                         .messages = &msgPadrao},
         *c.taxList, *c.pages);
+    wireDetailGrids();
     wireToolbar();
     wirePageMenuItems();
     wireValidators();

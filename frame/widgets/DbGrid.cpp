@@ -172,11 +172,12 @@ void DbGrid::currentChanged(const QModelIndex &current, const QModelIndex &previ
 }
 
 // A cell with a lookup or pick-list button shows its editor (and so the button) as soon
-// as it is entered in a row being edited.
+// as it is entered in a row being edited, while the user works in the grid: an editor opened
+// elsewhere would take the focus from where it is.
 void DbGrid::showButtonEditor()
 {
     const QModelIndex current = currentIndex();
-    if (m_editor || !current.isValid() || !isEditingState())
+    if (m_editor || !current.isValid() || !isEditingState() || !focusIsInside())
         return;
     const GridColumn &column = m_model->columns().at(current.column());
     if ((column.hasEllipsis() || column.hasDropDown()) && isCellEditable(current.column()))

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <utility>
 
 namespace frame {
 
@@ -96,6 +97,8 @@ public:
     // The open cell editor, if any.
     bool isEditorOpen() const;
     QString editorText() const;
+    // The open editor's selection: its start and length ({0, 0} when none is open).
+    std::pair<int, int> editorSelection() const;
     // Writes the open editor's text into its field; false (message shown) when refused.
     bool commitEditor();
     void cancelEditor();

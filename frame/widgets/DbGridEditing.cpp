@@ -242,6 +242,16 @@ QString DbGrid::editorText() const
     return m_editor ? m_editor->shownText() : QString();
 }
 
+std::pair<int, int> DbGrid::editorSelection() const
+{
+    if (!m_editor)
+        return {0, 0};
+    const QLineEdit *line = m_editor->lineEdit();
+    if (!line->hasSelectedText())
+        return {line->cursorPosition(), 0};
+    return {line->selectionStart(), line->selectedText().size()};
+}
+
 bool DbGrid::writeField(Field &field, const QString &text)
 {
     return call(u"setText"_s, [&] { field.setText(text); });
