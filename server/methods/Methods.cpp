@@ -10,6 +10,7 @@ void registerMethods(MethodTable &table)
     registerRuleMethods(table);
     registerTaxMethods(table);
     registerTaxDetailMethods(table);
+    registerTaxDetailSaveMethods(table);
     registerCfopMethods(table);
     registerRuleListMethods(table);
     registerRuleCheckMethods(table);

@@ -9,6 +9,7 @@ void registerParameterMethods(MethodTable &table);
 void registerRuleMethods(MethodTable &table);
 void registerTaxMethods(MethodTable &table);
 void registerTaxDetailMethods(MethodTable &table);
+void registerTaxDetailSaveMethods(MethodTable &table);
 void registerCfopMethods(MethodTable &table);
 void registerRuleListMethods(MethodTable &table);
 void registerRuleCheckMethods(MethodTable &table);
