@@ -46,8 +46,9 @@ QString postgresFunction()
 
 QStringList listVersionWatchedTables()
 {
-    return {QStringLiteral("ENQLEGALIPI"), QStringLiteral("CEST"), QStringLiteral("BENEFFISCAL"),
-            QStringLiteral("CLASSTRIB")};
+    return {QStringLiteral("ENQLEGALIPI"), QStringLiteral("CEST"),
+            QStringLiteral("BENEFFISCAL"), QStringLiteral("CLASSTRIB"),
+            QStringLiteral("CLASFISC"),    QStringLiteral("CLASFISCEX")};
 }
 
 void createListVersion(sql::Connection &db)

@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/ListVersion.h"
+#include "db/Seed.h"
 #include "db/TableDef.h"
 #include "server/database/Connection.h"
 #include "server/database/DatabaseError.h"
@@ -83,12 +84,22 @@ void addAccessTokens(sql::Connection &db)
     createTables(db, accessTables());
 }
 
+// Version 4: the NCM exceptions of the TIPI, loaded at once where the reference tables
+// were, and the NCM tables watched by the change counter (the server keeps them in memory
+// too).
+void addNcmExceptions(sql::Connection &db)
+{
+    createTables(db, {*findTable(QStringLiteral("CLASFISCEX"))});
+    seedNcmExceptions(db);
+    createListVersion(db);
+}
+
 // Step n brings a database from version n - 1 to version n: 2 adds the change counter of
-// the lists the server keeps in memory, 3 the access tokens.
+// the lists the server keeps in memory, 3 the access tokens, 4 the NCM exceptions.
 const QList<std::function<void(sql::Connection &)>> &migrations()
 {
     static const QList<std::function<void(sql::Connection &)>> steps{
-        createVersionOne, createListVersion, addAccessTokens};
+        createVersionOne, createListVersion, addAccessTokens, addNcmExceptions};
     return steps;
 }
 

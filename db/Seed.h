@@ -12,6 +12,12 @@ namespace db {
 // Uses a transaction of its own; needs the schema. Throws sql::DatabaseError.
 void seedReference(sql::Connection &db);
 
+// Loads the TIPI exceptions of the NCM codes (CLASFISCEX) into a database whose reference
+// tables were loaded before the exceptions were kept; nothing when the reference tables
+// were never loaded, the exceptions are there already, or no seed folder is found. Runs in
+// the caller's transaction (a schema migration step). Throws sql::DatabaseError.
+void seedNcmExceptions(sql::Connection &db);
+
 // Adds the small demo set (companies, registrations, operation types, fiscal groups,
 // products, taxes and tax groups, CST parameters, parties and a few rules with their
 // details, CFOPs, groups, messages and bindings). Once per database, like seedReference,

@@ -134,18 +134,32 @@ void cstFromClassification(CstWriter &out)
     }
 }
 
+// The rate a public tax definition gives its CSTs: its percentage, or, for a tax per
+// quantity, its value per unit (the rate such a tax's records hold).
+bool rateOf(const CsvTable &csv, qsizetype r, double &rate)
+{
+    const bool perQuantity = csv.value(r, s("tipo_base")) == s("quantity");
+    bool ok = false;
+    rate = csv.value(r, perQuantity ? s("valor_pauta") : s("aliquota_pct")).toDouble(&ok);
+    return ok;
+}
+
+// Every rate of the public tax definitions, under each of its two CSTs (entry and exit).
+// The substitution taxes of PIS and COFINS share their tax's NF-e code. The CSOSN of the
+// Simples Nacional are left out: their three characters never reach the rate check, which
+// fits ICMS CSTs to two.
 void permittedRates(sql::Connection &db)
 {
-    const QMap<QString, QString> nfeOf{
-        {s("icms"), s("00")}, {s("ipi"), s("10")}, {s("pis"), s("50")}, {s("cofins"), s("60")}};
+    const QMap<QString, QString> nfeOf{{s("icms"), s("00")},   {s("ipi"), s("10")},
+                                       {s("pis"), s("50")},    {s("pisst"), s("50")},
+                                       {s("cofins"), s("60")}, {s("cofinsst"), s("60")}};
     const CsvTable csv = table(s("tax_rate_cst_derived.csv"));
     QSet<QString> seen;
     Inserter ins(db, s("ALIQCSTNFE"), names({"CDIMPOSTO", "CDSITUTRIBNFE", "VRALIQUOTA"}));
     for (qsizetype r = 0; r < csv.rowCount(); ++r) {
         const QString nfe = nfeOf.value(csv.value(r, s("tributo")));
-        bool ok = false;
-        const double rate = csv.value(r, s("aliquota_pct")).toDouble(&ok);
-        if (nfe.isEmpty() || !ok)
+        double rate = 0;
+        if (nfe.isEmpty() || !rateOf(csv, r, rate))
             continue;
         for (const char *side : {"cst_entrada", "cst_saida"}) {
             const QString cst = csv.value(r, s(side)).section(u'_', -1);

@@ -1,5 +1,6 @@
 #include "db/Seed.h"
 #include "db/SeedSupport.h"
+#include "server/database/DatabaseError.h"
 
 #include <QHash>
 #include <QSet>
@@ -58,25 +59,6 @@ void loadMunicipios(sql::Connection &db, const QHash<QString, QString> &ufByIbge
         ins.add({kBrasil, ufByIbge.value(csv.value(r, QStringLiteral("codigo_uf"))),
                  csv.value(r, QStringLiteral("siafi_id")), csv.value(r, QStringLiteral("nome")),
                  csv.value(r, QStringLiteral("codigo_ibge"))});
-    }
-    ins.finish();
-}
-
-void loadNcm(sql::Connection &db)
-{
-    const CsvTable csv = table(QStringLiteral("ncm_derived.csv"));
-    Inserter ins(
-        db, QStringLiteral("CLASFISC"),
-        {QStringLiteral("CDCLASFISC"), QStringLiteral("DSCLASFISC"), QStringLiteral("VRALIQIPI"),
-         QStringLiteral("SGUNIDESTAT"), QStringLiteral("IDATIVO")});
-    for (qsizetype r = 0; r < csv.rowCount(); ++r) {
-        if (!csv.value(r, QStringLiteral("ex_tipi")).isEmpty())
-            continue;  // TIPI exceptions share their code with the base row
-        const bool active = csv.value(r, QStringLiteral("ativo")) == QStringLiteral("True");
-        ins.add({csv.value(r, QStringLiteral("ncm")), csv.value(r, QStringLiteral("descricao")),
-                 textOrNull(csv.value(r, QStringLiteral("ipi_aliquota"))),
-                 textOrNull(csv.value(r, QStringLiteral("unidade_estatistica_ref"))),
-                 active ? QStringLiteral("S") : QStringLiteral("N")});
     }
     ins.finish();
 }
@@ -201,11 +183,41 @@ void loadClassTrib(sql::Connection &db)
 
 }  // namespace
 
+// The base rows go to CLASFISC, the TIPI exceptions to CLASFISCEX.
+void loadNcm(sql::Connection &db, NcmRows which)
+{
+    const CsvTable csv = table(QStringLiteral("ncm_derived.csv"));
+    Inserter base(
+        db, QStringLiteral("CLASFISC"),
+        {QStringLiteral("CDCLASFISC"), QStringLiteral("DSCLASFISC"), QStringLiteral("VRALIQIPI"),
+         QStringLiteral("SGUNIDESTAT"), QStringLiteral("IDATIVO")});
+    Inserter exceptions(
+        db, QStringLiteral("CLASFISCEX"),
+        {QStringLiteral("CDCLASFISC"), QStringLiteral("CDEXTIPI"), QStringLiteral("DSCLASFISC"),
+         QStringLiteral("VRALIQIPI"), QStringLiteral("IDATIVO")});
+    for (qsizetype r = 0; r < csv.rowCount(); ++r) {
+        const QString code = csv.value(r, QStringLiteral("ncm"));
+        const QString text = csv.value(r, QStringLiteral("descricao"));
+        const QVariant ipi = textOrNull(csv.value(r, QStringLiteral("ipi_aliquota")));
+        const bool active = csv.value(r, QStringLiteral("ativo")) == QStringLiteral("True");
+        const QString activeFlag = active ? QStringLiteral("S") : QStringLiteral("N");
+        if (const QString ex = csv.value(r, QStringLiteral("ex_tipi")); !ex.isEmpty()) {
+            exceptions.add({code, ex, text, ipi, activeFlag});
+        } else if (which == NcmRows::All) {
+            base.add({code, text, ipi,
+                      textOrNull(csv.value(r, QStringLiteral("unidade_estatistica_ref"))),
+                      activeFlag});
+        }
+    }
+    base.finish();
+    exceptions.finish();
+}
+
 void loadReference(sql::Connection &db)
 {
     loadPaises(db);
     loadMunicipios(db, loadEstados(db));
-    loadNcm(db);
+    loadNcm(db, NcmRows::All);
     loadCfop(db);
     loadUnidades(db);
     loadModelos(db);
@@ -221,6 +233,21 @@ namespace db {
 void seedReference(sql::Connection &db)
 {
     seed::runOnce(db, QStringLiteral("REFERENCIA"), [&] { seed::loadReference(db); });
+}
+
+void seedNcmExceptions(sql::Connection &db)
+{
+    const qint64 loaded =
+        seed::countOf(db, QStringLiteral("SELECT COUNT(*) FROM CARGAINICIAL WHERE NMCARGA = ?"),
+                      {QStringLiteral("REFERENCIA")});
+    if (loaded == 0 || seed::countOf(db, QStringLiteral("SELECT COUNT(*) FROM CLASFISCEX")) > 0)
+        return;
+    try {
+        seedDirectory();
+    } catch (const sql::DatabaseError &) {
+        return;  // no seed files here: the exceptions wait for a load by other means
+    }
+    seed::loadNcm(db, seed::NcmRows::ExceptionsOnly);
 }
 
 void seedDemo(sql::Connection &db)

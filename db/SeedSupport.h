@@ -68,6 +68,8 @@ QString dateText(const QDateTime &when);
 QVariant day(int year, int month, int dayOfMonth);
 
 void loadReference(sql::Connection &db);
+enum class NcmRows { All, ExceptionsOnly };
+void loadNcm(sql::Connection &db, NcmRows which);
 void loadDemoRegistries(sql::Connection &db);
 void loadDemoTaxes(sql::Connection &db);
 void loadDemoCst(sql::Connection &db);

@@ -135,6 +135,18 @@ TableDef cargas()
 
 }  // namespace
 
+// The TIPI exceptions ("Ex") of an NCM code of CLASFISC: the same code with another
+// description and IPI rate. Kept apart so that every join on CLASFISC still finds one row
+// per code; the screens' NCM table lists both.
+TableDef excecaoNcm()
+{
+    return {QStringLiteral("CLASFISCEX"),
+            {key("CDCLASFISC", 10), key("CDEXTIPI", 2), text("DSCLASFISC", 2000),
+             text("VRALIQIPI", 10), flag("IDATIVO", "S")},
+            names({"CDCLASFISC", "CDEXTIPI"}),
+            {}};
+}
+
 QList<TableDef> registryTables()
 {
     return {dadosFiscaisImposto(),
@@ -146,6 +158,7 @@ QList<TableDef> registryTables()
             cest(),
             beneficioFiscal(),
             classificacaoTributaria(),
+            excecaoNcm(),
             parametros(),
             auditoria(),
             chaves(),

@@ -10,6 +10,7 @@
 #include "rules/TaxListController.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "rules/ToolbarController.h"
+#include "taxdetail/KeyValidators.h"
 #include "taxdetail/LevelController.h"
 #include "taxdetail/ReferenceValidators.h"
 
@@ -35,4 +36,5 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<rules::TaxGridController> taxGrid;
     std::unique_ptr<rules::ToolbarController> toolbar;
     std::unique_ptr<taxdetail::ReferenceValidators> validators;
+    std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
 };

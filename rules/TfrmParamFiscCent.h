@@ -32,8 +32,9 @@ struct LowerPage;
 }  // namespace rules
 
 namespace taxdetail {
+class LevelController;
 class ReferenceValidators;
-}
+}  // namespace taxdetail
 
 // "Parametrização Fiscal Centralizada" (VTR80900): the rule list above, the selected
 // rule's taxes, tax details, CFOPs, fiscal groups and messages below, and the single
@@ -194,6 +195,8 @@ public:
     rules::RuleActivation &activation() const;
     rules::TaxListController &taxList() const;
     rules::PagesController &pages() const;
+    // The tax detail levels, as taxdetail::levels(): default, per NCM, per product.
+    taxdetail::LevelController &taxLevel(int index) const;
     // The checks of the codes the detail records refer to (taxdetail/ReferenceValidators.h).
     taxdetail::ReferenceValidators &validators() const;
 
@@ -219,6 +222,7 @@ private:
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
     void wireValidators();
+    void wireDetailChecks();  // the tax detail levels' chains, over the validators
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

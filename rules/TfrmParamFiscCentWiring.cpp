@@ -133,6 +133,12 @@ void TfrmParamFiscCent::wireControllers()
     wireToolbar();
     wirePageMenuItems();
     wireValidators();
+    wireDetailChecks();
+}
+
+taxdetail::LevelController &TfrmParamFiscCent::taxLevel(int index) const
+{
+    return *m_controllers->taxLevels.at(size_t(index));
 }
 
 void TfrmParamFiscCent::prepareFirstActivation()

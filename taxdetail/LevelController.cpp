@@ -61,6 +61,16 @@ void LevelController::insert()
     set().append();
 }
 
+LevelController::~LevelController() = default;
+
+void LevelController::attachChecks(DetailChecks::Parts parts)
+{
+    parts.set = &set();
+    parts.aux = m_parts.aux;
+    parts.grid = &grid();
+    m_checks = std::make_unique<DetailChecks>(m_desc, parts);
+}
+
 frame::DataSource *LevelController::nameSource() const
 {
     return m_desc.nameOfOwner ? m_parts.owner : &source();

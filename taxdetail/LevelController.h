@@ -2,9 +2,12 @@
 
 #include "frame/widgets/ListAreaController.h"
 #include "frame/wire/Value.h"
+#include "taxdetail/DetailChecks.h"
 #include "taxdetail/LevelDesc.h"
 
 #include <QString>
+
+#include <memory>
 
 class QAction;
 class QWidget;
@@ -47,6 +50,7 @@ public:
     };
 
     LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent = nullptr);
+    ~LevelController() override;
 
     const LevelDesc &desc() const { return m_desc; }
     frame::RecordSet &aux() const { return *m_parts.aux; }
@@ -69,6 +73,13 @@ public:
     // A new record at the end, the cursor on the level's first column to fill.
     void insert() override;
 
+    // The checks of a tax detail level (its before-post chain and column exits), given what
+    // they read besides the level; the level's own parts are filled in here.
+    void attachChecks(DetailChecks::Parts parts);
+    DetailChecks *checks() const { return m_checks.get(); }
+    // What the last accepted record left empty, for the save (DetailChecks::emptyFields).
+    QString emptyFields() const { return m_checks ? m_checks->emptyFields() : QString(); }
+
 protected:
     bool asksToCancel(bool editing) const override;
     void afterCancel(bool cancelled) override;
@@ -80,6 +91,7 @@ private:
 
     const LevelDesc &m_desc;
     Parts m_parts;
+    std::unique_ptr<DetailChecks> m_checks;
 };
 
 }  // namespace taxdetail

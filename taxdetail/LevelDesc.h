@@ -1,5 +1,6 @@
 #pragma once
 
+#include "taxdetail/ChainStep.h"
 #include "taxdetail/LevelLayout.h"
 
 #include <span>
@@ -57,6 +58,10 @@ struct LevelDesc
     // IDCONSMVAPMC and IDCONSCOMPBCPMC offer their picker only on a row whose base is the
     // PMC; the cancel action sets that for the row it leaves current.
     bool pmcColumns = false;
+    // Tax details: the steps of the before-post chain and the general checks of its
+    // ChainStep::General, each in the level's order (none: the level has no chain here).
+    std::span<const ChainStep> beforePost = {};
+    std::span<const GeneralCheck> generalChecks = {};
 };
 
 }  // namespace taxdetail

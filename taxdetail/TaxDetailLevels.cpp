@@ -170,6 +170,58 @@ constexpr LevelColumn kColumns[] = {
     {u"CDMENSAGEM", kAllLevels, {}, kEllipsis},
 };
 
+// The before-post chains: one order of steps per level.
+using Step = ChainStep;
+constexpr ChainStep kChainPadrao[] = {
+    Step::CopyKeys,       Step::ScopeFlags, Step::FiscalCode,       Step::Cst,
+    Step::ValueRange,     Step::Cfop,       Step::OriginScope,      Step::DestinationScope,
+    Step::ReferenceCodes, Step::CestFormat, Step::RateDifferential, Step::ScopeAgreement,
+    Step::General,        Step::StCodes};
+// The NCM is checked (and its records scanned) after the flags; the quantity range follows
+// the CST, and the CFOP comes before the value range. The list of empty fields goes with
+// the save.
+constexpr ChainStep kChainNCM[] = {Step::CopyKeys,
+                                   Step::ScopeFlags,
+                                   Step::LevelKey,
+                                   Step::FiscalCode,
+                                   Step::Cst,
+                                   Step::QuantityRange,
+                                   Step::Cfop,
+                                   Step::ValueRange,
+                                   Step::OriginScope,
+                                   Step::DestinationScope,
+                                   Step::ReferenceCodes,
+                                   Step::CestFormat,
+                                   Step::RateDifferential,
+                                   Step::ScopeAgreement,
+                                   Step::General,
+                                   Step::StCodes,
+                                   Step::EmptyFieldList};
+// A product record keeps its state flag when a state is empty, and refuses a rate
+// differential before its reference codes are checked.
+constexpr ChainStep kChainProduto[] = {Step::CopyKeys,
+                                       Step::ScopeFlagsKeepingStateFlag,
+                                       Step::LevelKey,
+                                       Step::FiscalCode,
+                                       Step::Cst,
+                                       Step::ValueRange,
+                                       Step::Cfop,
+                                       Step::OriginScope,
+                                       Step::DestinationScope,
+                                       Step::RateDifferential,
+                                       Step::ReferenceCodes,
+                                       Step::CestFormat,
+                                       Step::ScopeAgreement,
+                                       Step::General,
+                                       Step::StCodes};
+
+constexpr GeneralCheck kGeneralPadrao[] = {
+    GeneralCheck::RateGiven,     GeneralCheck::RateRange,        GeneralCheck::ServerRate,
+    GeneralCheck::CstParameters, GeneralCheck::ScopeConsistency, GeneralCheck::OverlapScan};
+// The NCM and the product check their scope with their key.
+constexpr GeneralCheck kGeneralScoped[] = {GeneralCheck::RateGiven, GeneralCheck::RateRange,
+                                           GeneralCheck::ServerRate, GeneralCheck::CstParameters};
+
 constexpr LevelDesc kLevels[] = {
     {.level = Level::Padrao,
      .recordSet = "cdsImpostoPadrao",
@@ -190,7 +242,9 @@ constexpr LevelDesc kLevels[] = {
      .firstField = u"CDFISCAL",
      .cancelAsksOnlyWhileEditing = true,
      .refreshAfterCancel = true,
-     .pmcColumns = true},
+     .pmcColumns = true,
+     .beforePost = kChainPadrao,
+     .generalChecks = kGeneralPadrao},
     {.level = Level::NCM,
      .recordSet = "cdsImpostoNCM",
      .aux = "cdsAuxImpostoNCM",
@@ -211,7 +265,9 @@ constexpr LevelDesc kLevels[] = {
      .newValues = kNewValues,
      .firstField = u"CDCLASFISC",
      .ncmOperations = true,
-     .pmcColumns = true},
+     .pmcColumns = true,
+     .beforePost = kChainNCM,
+     .generalChecks = kGeneralScoped},
     {.level = Level::Produto,
      .recordSet = "cdsImpostoProduto",
      .aux = "cdsAuxProdutoImposto",
@@ -231,7 +287,9 @@ constexpr LevelDesc kLevels[] = {
      .newValues = kNewValues,
      .firstField = u"CDARVPROD",
      .ncmOperations = true,
-     .pmcColumns = true},
+     .pmcColumns = true,
+     .beforePost = kChainProduto,
+     .generalChecks = kGeneralScoped},
 };
 
 }  // namespace

@@ -14,6 +14,8 @@ void registerMethods(MethodTable &table)
     registerCfopMethods(table);
     registerRuleListMethods(table);
     registerRuleCheckMethods(table);
+    registerNcmMethods(table);
+    registerRateCstMethods(table);
 }
 
 }  // namespace server

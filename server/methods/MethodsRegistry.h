@@ -13,5 +13,7 @@ void registerTaxDetailSaveMethods(MethodTable &table);
 void registerCfopMethods(MethodTable &table);
 void registerRuleListMethods(MethodTable &table);
 void registerRuleCheckMethods(MethodTable &table);
+void registerNcmMethods(MethodTable &table);
+void registerRateCstMethods(MethodTable &table);
 
 }  // namespace server

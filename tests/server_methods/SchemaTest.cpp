@@ -3,6 +3,7 @@
 #include "db/Keys.h"
 #include "db/ListVersion.h"
 #include "db/Schema.h"
+#include "db/Seed.h"
 #include "db/TableDef.h"
 #include "server/database/DatabaseError.h"
 #include "server/database/Transaction.h"
@@ -56,8 +57,8 @@ TEST_P(SchemaTest, VersionThreeAddsTheAccessTokenTable)
 
     db::createSchema(db());
 
-    EXPECT_EQ(db::schemaVersion(db()), 3);
-    EXPECT_EQ(db::kSchemaVersion, 3);
+    EXPECT_EQ(db::schemaVersion(db()), db::kSchemaVersion);
+    EXPECT_GE(db::kSchemaVersion, 3);
     EXPECT_EQ(count(QStringLiteral("REGRAFISCAL")), 1);
     EXPECT_EQ(count(QStringLiteral("PARAMETROS")), 1) << "version 1's step did not run again";
     const QString insert = QStringLiteral(
@@ -69,6 +70,45 @@ TEST_P(SchemaTest, VersionThreeAddsTheAccessTokenTable)
         << "one row per token hash";
     EXPECT_THROW(db().run(insert, {QStringLiteral("cd34"), nullptr, created}), sql::DatabaseError)
         << "every token has its user";
+}
+
+// Version 4 adds the NCM exceptions, loaded at once into a database whose reference tables
+// were loaded before, and a write to either NCM table moves the change counter of the lists
+// kept in memory.
+TEST_P(SchemaTest, VersionFourAddsTheNcmExceptionsAndWatchesTheNcmTables)
+{
+    db::createSchema(db());
+    db::seedReference(db());
+    const qint64 exceptions = count(QStringLiteral("CLASFISCEX"));
+    EXPECT_EQ(exceptions, 610);
+    db().execute(QStringLiteral("DROP TABLE CLASFISCEX"));
+    db().run(QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 3"));
+
+    db::createSchema(db());
+
+    EXPECT_EQ(db::schemaVersion(db()), 4);
+    EXPECT_EQ(count(QStringLiteral("CLASFISCEX")), exceptions);
+    const auto counter = [this] { return value(db::listVersionQuery()).toLongLong(); };
+    const qint64 before = counter();
+    db().run(QStringLiteral("INSERT INTO CLASFISC (CDCLASFISC, DSCLASFISC) VALUES (?, ?)"),
+             {QStringLiteral("99999901"), QStringLiteral("Nova")});
+    const qint64 afterBase = counter();
+    EXPECT_GT(afterBase, before);
+    db().run(QStringLiteral("INSERT INTO CLASFISCEX (CDCLASFISC, CDEXTIPI, DSCLASFISC) "
+                            "VALUES (?, ?, ?)"),
+             {QStringLiteral("99999901"), QStringLiteral("01"), QStringLiteral("Nova, Ex 01")});
+    EXPECT_GT(counter(), afterBase);
+}
+
+// Without the reference tables there are no exceptions to load.
+TEST_P(SchemaTest, VersionFourOnAnEmptyDatabaseLoadsNothing)
+{
+    db::createSchema(db());
+    db().execute(QStringLiteral("DROP TABLE CLASFISCEX"));
+    db().run(QStringLiteral("UPDATE SCHEMAVERSAO SET NRVERSAO = 3"));
+    db::createSchema(db());
+    EXPECT_EQ(count(QStringLiteral("CLASFISCEX")), 0);
+    EXPECT_EQ(count(QStringLiteral("CLASFISC")), 0);
 }
 
 TEST_P(SchemaTest, NewerDatabaseIsRefused)

@@ -261,8 +261,11 @@ INSTANTIATE_FOR_BACKENDS(CodeTableVersionTest);
 TEST(ConstantListsTest, EveryListsTableMovesTheCounter)
 {
     const QStringList watched = db::listVersionWatchedTables();
-    for (const server::ConstantListDef &def : server::constantLists())
-        EXPECT_TRUE(watched.contains(def.table)) << def.table.toStdString();
+    for (const server::ConstantListDef &def : server::constantLists()) {
+        EXPECT_FALSE(def.tables.isEmpty());
+        for (const QString &table : def.tables)
+            EXPECT_TRUE(watched.contains(table)) << table.toStdString();
+    }
     for (qsizetype i = 0; i < server::constantLists().size(); ++i)
         EXPECT_EQ(qsizetype(server::constantLists().at(i).id), i);
 }
