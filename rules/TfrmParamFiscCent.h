@@ -222,7 +222,9 @@ private:
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
     void wireValidators();
-    void wireDetailChecks();  // the tax detail levels' chains, over the validators
+    void wireDetailChecks();   // the tax detail levels' chains, over the validators
+    void wireMessageEditor();  // what the message editor reads, and the grids that open it
+    void unwireMessageEditor();
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

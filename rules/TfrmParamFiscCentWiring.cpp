@@ -144,6 +144,7 @@ void TfrmParamFiscCent::wireControllers()
     wirePageMenuItems();
     wireValidators();
     wireDetailChecks();
+    wireMessageEditor();
 }
 
 taxdetail::LevelController &TfrmParamFiscCent::taxLevel(int index) const

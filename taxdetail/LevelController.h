@@ -53,7 +53,7 @@ public:
         // The saves: the screen's message rows (cdsMensagem), the rule's status refresh and
         // the level's CEST display marker.
         frame::RecordSet *messages = nullptr;
-        std::function<void()> statusRefresh;
+        std::function<void()> statusRefresh{};
         int *cestMarker = nullptr;
     };
 

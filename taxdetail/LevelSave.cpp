@@ -65,7 +65,8 @@ void LevelSave::afterPost()
             .messages = m_parts.messages,
             .method = QString::fromLatin1(m_desc.messageMethod),
             .args = [this](const QString &key) { return messageArgs(key); },
-            .currentKey = [this] { return m_parts.set->fieldByName(kSequence)->asString(); }}};
+            .currentKey = [this] { return m_parts.set->fieldByName(kSequence)->asString(); },
+            .afterMerge = {}}};
     request.followUps = [this](const frame::SaveOutcome &outcome) {
         if (!outcome.sent) {
             if (outcome.messagesSent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame/wire/Value.h"
 #include "taxdetail/LevelDesc.h"
 
 #include <QString>

@@ -9,14 +9,6 @@ namespace {
 const QString kSequence = u"NRSEQDADOSFISC"_s;
 const QString kRate = u"VRALIQUOTA"_s;
 
-QString storedDefaultRate(const QString &sequence)
-{
-    QSqlQuery query(PackageTest::database());
-    query.exec(u"SELECT VRALIQUOTA FROM DADOSFISCPADRAO WHERE CDREGRAFISC = '0000000001' "
-               "AND CDIMPOSTO = '01' AND NRSEQDADOSFISC = '%1'"_s.arg(sequence));
-    return query.next() ? QString::number(query.value(0).toDouble()) : u"none"_s;
-}
-
 QString rateIn(frame::RecordSet &set, const QString &sequence)
 {
     if (!set.locateValue(kSequence, sequence))
@@ -55,6 +47,13 @@ protected:
     }
 
     QString deactivated() const { return form->msgPadrao.Msg(u"Regra_Desativada"_s); }
+    static QString storedDefaultRate(const QString &sequence)
+    {
+        const QVariant rate = scalar(
+            u"SELECT VRALIQUOTA FROM DADOSFISCPADRAO WHERE CDREGRAFISC = '0000000001' "
+            "AND CDIMPOSTO = '01' AND NRSEQDADOSFISC = '%1'"_s.arg(sequence));
+        return rate.isValid() ? QString::number(rate.toDouble()) : u"none"_s;
+    }
     bool ruleShownActive() const { return text(*form->cdsRegra, u"IDATIVREGRAFISC") == u"S"; }
 
     frame::RecordSet *details = nullptr;
@@ -119,8 +118,9 @@ TEST_F(DefaultSaveTest, DeleteAndInsertSaveAtOnceAndTheNewRecordIsCurrentByItsSe
             details->fieldByName(it.key())->setValue(it.value());
         details->post();
     })) << lastMessage().toStdString();
-    const QString added = scalar(u"SELECT MAX(NRSEQDADOSFISC) FROM DADOSFISCPADRAO WHERE "
-                                 "CDREGRAFISC = '0000000001' AND CDIMPOSTO = '01'"_s)
+    const QString added = scalar(
+                              u"SELECT MAX(NRSEQDADOSFISC) FROM DADOSFISCPADRAO WHERE "
+                              "CDREGRAFISC = '0000000001' AND CDIMPOSTO = '01'"_s)
                               .toString();
     EXPECT_NE(added, inState);
     EXPECT_EQ(storedDefaultRate(added), u"12"_s);

@@ -22,8 +22,9 @@ protected:
     void SetUp() override
     {
         PackageTest::SetUp();
-        exec(QStringLiteral("UPDATE REGRAFISCAL SET IDATIVREGRAFISC = 'S' "
-                            "WHERE CDREGRAFISC = '0000000001'"));
+        exec(
+            QStringLiteral("UPDATE REGRAFISCAL SET IDATIVREGRAFISC = 'S' "
+                           "WHERE CDREGRAFISC = '0000000001'"));
         form = openMainScreen(interaction);
         ASSERT_TRUE(form);
         ASSERT_TRUE(form->cdsRegra->locate(QStringLiteral("CDREGRAFISC"), QLatin1String(kRule)));
