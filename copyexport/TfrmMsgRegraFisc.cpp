@@ -151,7 +151,13 @@ void TfrmMsgRegraFisc::FormClose(frame::CloseAction &action)
 
 void TfrmMsgRegraFisc::sbtConfirmarClick()
 {
-    TfrmPadraoGrid::sbtConfirmarClick();
+    // A refused message stays in insert; the buttons say so before the refusal goes on.
+    try {
+        TfrmPadraoGrid::sbtConfirmarClick();
+    } catch (...) {
+        ControlaBotoes();
+        throw;
+    }
     ControlaBotoes();
 }
 

@@ -7,109 +7,108 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kSequence = u"NRSEQDADOSFISC"_s;
-const QString kRate = u"VRALIQUOTA"_s;
+const QString kPassedOn = u"VRIMPOSTOREP"_s;
+const QString kFecp = u"VRADICALIQFECP"_s;
 
-QString rateIn(frame::RecordSet &set, const QString &sequence)
+// A number of the record of `sequence` in `set`, as text; "none" without the record.
+QString numberIn(frame::RecordSet &set, const QString &sequence, const QString &field)
 {
     if (!set.locateValue(kSequence, sequence))
         return u"none"_s;
-    return QString::number(set.fieldByName(kRate)->asFloat());
+    return QString::number(set.fieldByName(field)->asFloat());
 }
 
 }  // namespace
 
-// The sales rule's ICMS holds an in-state record (18 %) and an interstate one (12 %).
+// The sales rule's IPI holds one default record.
 class DefaultSaveTest : public DetailScreenTest
 {
 protected:
     void SetUp() override
     {
         DetailScreenTest::SetUp();
-        ASSERT_TRUE(showTax("01", "N"));
+        ASSERT_TRUE(showTax("02", "N"));
         details = form->cdsImpostoPadrao;
-        ASSERT_EQ(details->recordCount(), 2);
-        ASSERT_TRUE(details->locateValue(u"IDCSTINTEREST"_s, u"E"_s));
-        inState = text(*details, u"NRSEQDADOSFISC");
-        ASSERT_TRUE(details->locateValue(u"IDCSTINTEREST"_s, u"I"_s));
-        interstate = text(*details, u"NRSEQDADOSFISC");
+        ASSERT_EQ(details->recordCount(), 1);
+        sequence = text(*details, u"NRSEQDADOSFISC");
     }
 
-    // The record edited in the grid and confirmed; false when the post or its save failed.
-    bool postRate(const QString &sequence, double rate)
+    // A number of the record typed in the grid and confirmed; false when the post or its
+    // save failed.
+    bool postNumber(const QString &field, double value)
     {
-        if (!details->locateValue(kSequence, sequence))
-            return false;
         return act([&] {
             details->edit();
-            details->fieldByName(kRate)->setValue(rate);
+            details->fieldByName(field)->setValue(value);
             details->post();
         });
     }
 
-    QString deactivated() const { return form->msgPadrao.Msg(u"Regra_Desativada"_s); }
-    static QString storedDefaultRate(const QString &sequence)
+    static QString stored(const QString &sequence, const QString &field)
     {
-        const QVariant rate = scalar(
-            u"SELECT VRALIQUOTA FROM DADOSFISCPADRAO WHERE CDREGRAFISC = '0000000001' "
-            "AND CDIMPOSTO = '01' AND NRSEQDADOSFISC = '%1'"_s.arg(sequence));
-        return rate.isValid() ? QString::number(rate.toDouble()) : u"none"_s;
+        const QVariant value = scalar(
+            u"SELECT %1 FROM DADOSFISCPADRAO WHERE CDREGRAFISC = '0000000001' "
+            "AND CDIMPOSTO = '02' AND NRSEQDADOSFISC = '%2'"_s.arg(field, sequence));
+        return value.isValid() ? QString::number(value.toDouble()) : u"none"_s;
     }
+
+    QString deactivated() const { return form->msgPadrao.Msg(u"Regra_Desativada"_s); }
     bool ruleShownActive() const { return text(*form->cdsRegra, u"IDATIVREGRAFISC") == u"S"; }
 
     frame::RecordSet *details = nullptr;
-    QString inState, interstate;
+    QString sequence;
 };
 
-// Another user stored a twin of the in-state record: the server refuses the change, which
-// stays pending, and goes to the server with the next change once the twin is gone.
+// Another user stored a twin of the record: the server refuses the change, which stays
+// pending and goes to the server with the next change once the twin is gone.
 TEST_F(DefaultSaveTest, RefusedChangeStaysPendingAndGoesWithTheNextSaveInOneDelta)
 {
-    copyDefaultRecord(inState, u"0000000999"_s);
+    const QString before = stored(sequence, kPassedOn);
+    copyDefaultRecord(u"02"_s, sequence, u"0000000999"_s);
     interaction.clear();
-    EXPECT_FALSE(postRate(inState, 19.0));
+    EXPECT_FALSE(postNumber(kPassedOn, 2.0));
+    ASSERT_EQ(details->changeCount(), 1) << lastMessage().toStdString();
     EXPECT_FALSE(lastMessage().isEmpty());
     EXPECT_FALSE(interaction.texts().contains(deactivated()));
-    EXPECT_EQ(details->changeCount(), 1);
     EXPECT_EQ(details->state(), u"browse"_s);
-    EXPECT_EQ(rateIn(*details, inState), u"19"_s) << "the row stays as the user left it";
-    EXPECT_EQ(rateIn(*form->cdsAuxImpostoPadrao, inState), u"18"_s)
+    EXPECT_EQ(numberIn(*details, sequence, kPassedOn), u"2"_s) << "the row stays as left";
+    EXPECT_EQ(numberIn(*form->cdsAuxImpostoPadrao, sequence, kPassedOn), before)
         << "the copy keeps what the server holds";
-    EXPECT_EQ(storedDefaultRate(inState), u"18"_s);
+    EXPECT_EQ(stored(sequence, kPassedOn), before);
     EXPECT_TRUE(ruleShownActive()) << "nothing was saved, the rule keeps its state";
     EXPECT_EQ(interaction.busyDepth(), 0);
 
     exec(u"DELETE FROM DADOSFISCPADRAO WHERE NRSEQDADOSFISC = '0000000999'"_s);
     interaction.clear();
-    EXPECT_TRUE(postRate(interstate, 11.0)) << lastMessage().toStdString();
-    EXPECT_EQ(storedDefaultRate(inState), u"19"_s) << "the refused change went with the next";
-    EXPECT_EQ(storedDefaultRate(interstate), u"11"_s);
+    EXPECT_TRUE(postNumber(kFecp, 3.0)) << lastMessage().toStdString();
+    EXPECT_EQ(stored(sequence, kPassedOn), u"2"_s) << "the refused change went with the next";
+    EXPECT_EQ(stored(sequence, kFecp), u"3"_s);
     EXPECT_EQ(details->changeCount(), 0);
-    EXPECT_EQ(text(*details, u"NRSEQDADOSFISC"), interstate) << "the saved record is current";
+    EXPECT_EQ(text(*details, u"NRSEQDADOSFISC"), sequence) << "the saved record is current";
     EXPECT_EQ(interaction.texts(), QStringList{deactivated()});
     EXPECT_FALSE(ruleShownActive());
     EXPECT_EQ(Cli_vtr80900::unit().stRegraControlada, QLatin1String(kRule));
     for (frame::RecordSet *set : {details, form->cdsAuxImpostoPadrao}) {
         SCOPED_TRACE(set->objectName().toStdString());
-        EXPECT_EQ(rateIn(*set, inState), u"19"_s);
-        EXPECT_EQ(rateIn(*set, interstate), u"11"_s);
+        EXPECT_EQ(numberIn(*set, sequence, kPassedOn), u"2"_s);
+        EXPECT_EQ(numberIn(*set, sequence, kFecp), u"3"_s);
     }
     EXPECT_EQ(interaction.busyDepth(), 0);
 }
 
 // A deleted record leaves the server and the copy; typed in again, it comes back under the
-// sequence the server gives it, current again after the level's reload.
+// sequence the server gives it, current after the level's reload.
 TEST_F(DefaultSaveTest, DeleteAndInsertSaveAtOnceAndTheNewRecordIsCurrentByItsSequence)
 {
-    ASSERT_TRUE(details->locateValue(kSequence, interstate));
     QVariantMap typed;
     for (const frame::Field *field : details->fields())
         typed.insert(field->fieldName(), field->value());
     typed.remove(kSequence);
 
     EXPECT_TRUE(act([&] { details->remove(); })) << lastMessage().toStdString();
-    EXPECT_EQ(storedDefaultRate(interstate), u"none"_s);
+    EXPECT_EQ(stored(sequence, kPassedOn), u"none"_s);
     EXPECT_EQ(details->changeCount(), 0);
-    EXPECT_EQ(form->cdsAuxImpostoPadrao->recordCount(), 1);
+    EXPECT_EQ(form->cdsAuxImpostoPadrao->recordCount(), 0);
     EXPECT_TRUE(interaction.texts().contains(deactivated()));
 
     EXPECT_TRUE(act([&] {
@@ -120,21 +119,25 @@ TEST_F(DefaultSaveTest, DeleteAndInsertSaveAtOnceAndTheNewRecordIsCurrentByItsSe
     })) << lastMessage().toStdString();
     const QString added = scalar(
                               u"SELECT MAX(NRSEQDADOSFISC) FROM DADOSFISCPADRAO WHERE "
-                              "CDREGRAFISC = '0000000001' AND CDIMPOSTO = '01'"_s)
+                              "CDREGRAFISC = '0000000001' AND CDIMPOSTO = '02'"_s)
                               .toString();
-    EXPECT_NE(added, inState);
-    EXPECT_EQ(storedDefaultRate(added), u"12"_s);
-    EXPECT_EQ(details->recordCount(), 2);
+    EXPECT_FALSE(added.isEmpty());
+    EXPECT_NE(added, sequence) << "a new record gets a new sequence";
+    EXPECT_EQ(details->recordCount(), 1);
     EXPECT_EQ(text(*details, u"NRSEQDADOSFISC"), added);
     EXPECT_EQ(details->changeCount(), 0);
-    EXPECT_EQ(form->cdsAuxImpostoPadrao->recordCount(), 2);
+    EXPECT_EQ(form->cdsAuxImpostoPadrao->recordCount(), 1);
     EXPECT_EQ(interaction.busyDepth(), 0);
 }
 
 // Moving in browse empties the message rows of the record left; a row being inserted keeps
-// them. Either way the level's CEST display marker follows the record arrived on.
-TEST_F(DefaultSaveTest, ScrollEmptiesTheMessagesOnlyOutsideEditingAndMarksTheRecord)
+// them. Either way the level's CEST display marker follows the record arrived on. The
+// sales rule's ICMS holds two default records.
+TEST_F(DetailScreenTest, ScrollEmptiesTheMessagesOnlyOutsideEditingAndMarksTheRecord)
 {
+    ASSERT_TRUE(showTax("01", "N"));
+    frame::RecordSet &details = *form->cdsImpostoPadrao;
+    ASSERT_EQ(details.recordCount(), 2);
     frame::RecordSet &messages = *form->cdsMensagem;
     const auto oneMessage = [&] {
         messages.createEmpty();
@@ -150,9 +153,9 @@ TEST_F(DefaultSaveTest, ScrollEmptiesTheMessagesOnlyOutsideEditingAndMarksTheRec
         int messagesAfter;
         int markerAfter;
     } cases[] = {
-        {"browse, to the second", [&] { details->setRecNo(2); }, 0, 2},
-        {"browse, to the first", [&] { details->setRecNo(1); }, 0, 1},
-        {"inserting", [&] { details->append(); }, 1, 3},
+        {"browse, to the second", [&] { details.setRecNo(2); }, 0, 2},
+        {"browse, to the first", [&] { details.setRecNo(1); }, 0, 1},
+        {"inserting", [&] { details.append(); }, 1, 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,5 +165,5 @@ TEST_F(DefaultSaveTest, ScrollEmptiesTheMessagesOnlyOutsideEditingAndMarksTheRec
         EXPECT_EQ(messages.recordCount(), c.messagesAfter);
         EXPECT_EQ(marker, c.markerAfter);
     }
-    details->cancel();
+    details.cancel();
 }

@@ -84,13 +84,14 @@ protected:
     }
 
     // A stored default record copied under another sequence, as another user would save it.
-    static void copyDefaultRecord(const QString &sequence, const QString &copySequence)
+    static void copyDefaultRecord(const QString &tax, const QString &sequence,
+                                  const QString &copySequence)
     {
         QSqlQuery row(database());
         ASSERT_TRUE(row.exec(QStringLiteral("SELECT * FROM DADOSFISCPADRAO WHERE "
-                                            "CDREGRAFISC = '0000000001' AND CDIMPOSTO = '01' AND "
-                                            "NRSEQDADOSFISC = '%1'")
-                                 .arg(sequence)));
+                                            "CDREGRAFISC = '0000000001' AND CDIMPOSTO = '%1' AND "
+                                            "NRSEQDADOSFISC = '%2'")
+                                 .arg(tax, sequence)));
         ASSERT_TRUE(row.next());
         const QSqlRecord record = row.record();
         QStringList names, marks;

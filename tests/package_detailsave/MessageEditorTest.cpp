@@ -63,7 +63,7 @@ protected:
         QSqlQuery query(database());
         query.exec(
             u"SELECT DSMENSAGEM FROM MENSDADOSFISC WHERE CDREGRAFISC = '0000000001' AND "
-            "CDIMPOSTO = '01' AND NRSEQDADOSFISC = '%1' ORDER BY NRSEQMSG"_s.arg(sequence));
+            "NRSEQDADOSFISC = '%1' ORDER BY NRSEQMSG"_s.arg(sequence));
         QStringList all;
         while (query.next())
             all << query.value(0).toString();
@@ -110,12 +110,12 @@ TEST(MessageContexts, EachContextSendsItsRecordsFieldsAndLeavesTheOthersEmpty)
     EXPECT_EQ(messageContext(u"XX"), nullptr);
 }
 
-// A message added to the default record marks it and leaves it in edit; confirming the
-// record sends the record and then its messages under its sequence.
+// A message added to the IPI's default record marks it and leaves it in edit; confirming
+// the record sends the record and then its messages under its sequence.
 TEST_F(MessageEditorTest, AddedMessageMarksTheRecordAndGoesWithItsSave)
 {
+    ASSERT_TRUE(showTax("02", "N"));
     frame::RecordSet &detail = *form->cdsImpostoPadrao;
-    ASSERT_TRUE(detail.locateValue(u"IDCSTINTEREST"_s, u"I"_s));
     const QString sequence = text(detail, u"NRSEQDADOSFISC");
     ASSERT_EQ(text(detail, u"CDMENSAGEM"), u"N"_s);
     int loaded = -1;
@@ -216,7 +216,7 @@ TEST_F(MessageEditorTest, ButtonsFollowTheMessageListAfterConfirmAndCancel)
         editor.sbtCancelarClick();  // browse, empty
         look();
         editor.sbtIncluirClick();
-        editor.sbtConfirmarClick();  // refused: still inserting
+        EXPECT_FALSE(act([&] { editor.sbtConfirmarClick(); }));  // refused: still inserting
         look();
         messages->fieldByName(kText)->setValue(u"Uma"_s);
         editor.sbtConfirmarClick();  // browse, one message
