@@ -38,7 +38,8 @@ LevelController::LevelController(const LevelDesc &desc, const Parts &parts, QObj
     if (m_parts.catalogue)
         attachFieldConversions(set(), *m_parts.catalogue, cestEdited);
     set().events().onNewRecord = [this](frame::RecordSet &) { fillNewRecord(); };
-    if (m_desc.save.method)
+    // A level shown without a server (a grid on its own) keeps its changes to itself.
+    if (m_desc.save.method && m_parts.net)
         attachSave();
 }
 

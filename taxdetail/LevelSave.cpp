@@ -12,6 +12,11 @@ namespace {
 
 const QString kSequence = u"NRSEQDADOSFISC"_s;
 
+QString updatingText(const frame::Messages *catalogue)
+{
+    return catalogue ? catalogue->Msg(u"Atualizando"_s) : QString();
+}
+
 }  // namespace
 
 LevelSave::LevelSave(const SaveDesc &desc, Parts parts) : m_desc(desc), m_parts(std::move(parts)) {}
@@ -58,7 +63,7 @@ void LevelSave::afterPost()
     frame::SaveRequest request{
         .method = QString::fromLatin1(m_desc.method),
         .args = recordArgs(),
-        .busyText = m_parts.catalogue->Msg(u"Atualizando"_s),
+        .busyText = updatingText(m_parts.catalogue),
         .keyResult = true,
         .aux = m_parts.aux,
         .messages = {
@@ -85,7 +90,7 @@ void LevelSave::afterDelete()
 {
     frame::SaveRequest request{.method = QString::fromLatin1(m_desc.method),
                                .args = recordArgs(),
-                               .busyText = m_parts.catalogue->Msg(u"Atualizando"_s),
+                               .busyText = updatingText(m_parts.catalogue),
                                .keyResult = true,
                                .aux = m_parts.aux};
     request.followUps = [this](const frame::SaveOutcome &outcome) {

@@ -167,3 +167,47 @@ TEST_F(DetailScreenTest, ScrollEmptiesTheMessagesOnlyOutsideEditingAndMarksTheRe
     }
     details.cancel();
 }
+
+// Each level sends its record with its own save and keeps its copy in step with the server.
+TEST_F(DetailScreenTest, EachLevelSavesItsRecordAndItsCopyFollows)
+{
+    const struct
+    {
+        const char *tax;
+        frame::RecordSet *TfrmParamFiscCent::*set;
+        frame::RecordSet *TfrmParamFiscCent::*aux;
+        const char *table;
+        const char *cfop;  // what the record lacks to pass its checks ("" when nothing)
+    } cases[] = {
+        {"02", &TfrmParamFiscCent::cdsImpostoPadrao, &TfrmParamFiscCent::cdsAuxImpostoPadrao,
+         "DADOSFISCPADRAO", ""},
+        {"02", &TfrmParamFiscCent::cdsImpostoNCM, &TfrmParamFiscCent::cdsAuxImpostoNCM,
+         "DADOSFISCNCM", ""},
+        {"01", &TfrmParamFiscCent::cdsImpostoProduto, &TfrmParamFiscCent::cdsAuxProdutoImposto,
+         "DADOSFISCPRODUTO", "102"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_TRUE(showTax(c.tax, "N"));
+        frame::RecordSet &details = *(form->*c.set);
+        ASSERT_FALSE(details.isEmpty());
+        const QString sequence = text(details, u"NRSEQDADOSFISC");
+        interaction.clear();
+        EXPECT_TRUE(act([&] {
+            details.edit();
+            details.fieldByName(kPassedOn)->setValue(7.0);
+            if (*c.cfop)
+                details.fieldByName(u"CDFISCOPER"_s)->setValue(QLatin1String(c.cfop));
+            details.post();
+        })) << lastMessage().toStdString();
+        EXPECT_EQ(scalar(u"SELECT VRIMPOSTOREP FROM %1 WHERE CDREGRAFISC = '0000000001' AND "
+                         "CDIMPOSTO = '%2' AND NRSEQDADOSFISC = '%3'"_s.arg(
+                             QLatin1String(c.table), QLatin1String(c.tax), sequence))
+                      .toDouble(),
+                  7.0);
+        EXPECT_EQ(details.changeCount(), 0);
+        EXPECT_EQ(text(details, u"NRSEQDADOSFISC"), sequence);
+        EXPECT_EQ(numberIn(*(form->*c.aux), sequence, kPassedOn), u"7"_s);
+        EXPECT_EQ(interaction.busyDepth(), 0);
+    }
+}
