@@ -1,14 +1,16 @@
 // The server's database work through the method layer (one worker's RPC handler, no HTTP):
-// GetRegra of 10,000 rules, also over the HTTP front against echoing the same reply bytes;
-// a 10,000-change SetRegra on PostgreSQL against the same delta on SQLite; getParametros
-// per call. Each comparison runs its sides interleaved and prints medians with their range.
-// PostgreSQL is measured when TEST_PG_HOST (TEST_PG_PORT, TEST_PG_USER) names a server.
+// GetRegra of 10,000 rules, built whole and streamed into a sink, and over the HTTP front
+// against echoing the same reply bytes; a 10,000-change SetRegra on PostgreSQL against the same
+// delta on SQLite; getParametros per call. Each comparison runs its sides interleaved and prints
+// medians with their range. PostgreSQL is measured when TEST_PG_HOST (TEST_PG_PORT, TEST_PG_USER)
+// names a server.
 
 #include "frame/wire/Rpc.h"
 #include "server/database/WorkerConnections.h"
 #include "server/methods/Methods.h"
 #include "server/methods/MethodsRule.h"
 #include "server/rpc/MethodTable.h"
+#include "server/rpc/ReplySink.h"
 #include "server/rpc/RpcHandler.h"
 #include "support/BenchServer.h"
 #include "support/Samples.h"
@@ -94,6 +96,21 @@ public:
     {
         return handle(frame::rpc::writeRequest(++m_id, method, params));
     }
+    // The same call with its answer streamed into a sink that drops it, as the HTTP front
+    // streams a long answer; the bytes it was given.
+    qsizetype handleStreamed(const QByteArray &body)
+    {
+        class Dropping final : public server::ReplySink
+        {
+        public:
+            void write(QByteArrayView bytes) override { size += bytes.size(); }
+            qsizetype size = 0;
+        } sink;
+        const server::RpcOutcome outcome = m_rpc->handle(body, u"bench"_s, sink);
+        if (outcome.code != 0)
+            throw std::runtime_error(outcome.logDetail.toStdString());
+        return sink.size;
+    }
     QByteArray handle(const QByteArray &body)
     {
         const server::RpcOutcome outcome = m_rpc->handle(body, u"bench"_s);
@@ -174,6 +191,19 @@ public:
                     [this](const httplib::Request &, httplib::Response &res) {
                         res.set_content(m_reply, "application/json; charset=utf-8");
                     });
+        // The same bytes in chunks of 64 KiB, as the server streams a long answer.
+        m_http.Post("/chunked", [this](const httplib::Request &, httplib::Response &res) {
+            res.set_chunked_content_provider(
+                "application/json; charset=utf-8", [this](size_t offset, httplib::DataSink &sink) {
+                    if (offset >= m_reply.size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t size = std::min<size_t>(64 * 1024, m_reply.size() - offset);
+                    sink.write(m_reply.data() + offset, size);
+                    return true;
+                });
+        });
         m_port = m_http.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_http.listen_after_bind(); });
         while (!m_http.is_running())
@@ -193,10 +223,10 @@ private:
     int m_port = 0;
 };
 
-std::string post(httplib::Client &client, const QByteArray &body)
+std::string post(httplib::Client &client, const QByteArray &body,
+                 const char *path = "/rpc/Vtr80900.rdmParamFiscCent")
 {
-    auto result = client.Post("/rpc/Vtr80900.rdmParamFiscCent", body.toStdString(),
-                              "application/json; charset=utf-8");
+    auto result = client.Post(path, body.toStdString(), "application/json; charset=utf-8");
     if (!result || result->status != 200)
         throw std::runtime_error("HTTP call failed");
     return result->body;
@@ -228,11 +258,18 @@ void BM_GetRegraOfTenThousandRules(benchmark::State &state)
         g_samples["GetRegra, SQLite, method layer"].time([&] { sqlite().handle(request); });
         g_samples["GetRegra, SQLite, method layer, CPU"].threadCpuTime(
             [&] { sqlite().handle(request); });
-        if (havePostgres())
+        g_samples["GetRegra, SQLite, method layer, streamed"].time(
+            [&] { sqlite().handleStreamed(request); });
+        if (havePostgres()) {
             g_samples["GetRegra, PostgreSQL, method layer"].time(
                 [&] { postgres().handle(request); });
+            g_samples["GetRegra, PostgreSQL, method layer, streamed"].time(
+                [&] { postgres().handleStreamed(request); });
+        }
         g_samples["GetRegra, SQLite, over HTTP"].time([&] { post(*toServer, request); });
         g_samples["echo of the same bytes over HTTP"].time([&] { post(*toEcho, request); });
+        g_samples["echo of the same bytes over HTTP, chunked"].time(
+            [&] { post(*toEcho, request, "/chunked"); });
     }
     toServer->stop();
     toEcho->stop();
@@ -315,8 +352,12 @@ void summary()
         std::printf("%-40s %.0f bytes\n", name.c_str(), bytes);
     ratio("GetRegra over HTTP / echo of the same bytes", "GetRegra, SQLite, over HTTP",
           "echo of the same bytes over HTTP");
+    ratio("GetRegra over HTTP / chunked echo of the same bytes", "GetRegra, SQLite, over HTTP",
+          "echo of the same bytes over HTTP, chunked");
     ratio("GetRegra method layer (SQLite) / echo of the same bytes",
           "GetRegra, SQLite, method layer", "echo of the same bytes over HTTP");
+    ratio("GetRegra method layer streamed (SQLite) / echo of the same bytes",
+          "GetRegra, SQLite, method layer, streamed", "echo of the same bytes over HTTP");
     ratio("SetRegra 10,000 updates, PostgreSQL / SQLite", "SetRegra 10,000 updates, PostgreSQL",
           "SetRegra 10,000 updates, SQLite");
     for (const auto &[name, samples] : g_samples) {

@@ -13,6 +13,7 @@
 #include "frame/core/Messages.h"
 #include "frame/core/MsgCodes.h"
 #include "frame/core/NetConnection.h"
+#include "frame/core/PagedLoad.h"
 #include "frame/core/RecordSet.h"
 #include "frame/core/Routines.h"
 #include "frame/core/ServerCall.h"
@@ -33,7 +34,8 @@ RuleListController::RuleListController(const Parts &parts, RuleActivation &activ
     : frame::ListAreaController(parts.list, parent),
       m_parts(parts),
       m_activation(activation),
-      m_pages(pages)
+      m_pages(pages),
+      m_ruleLoad(new frame::PagedLoad(*parts.net, *parts.list.set, this))
 {
     // A validity typed without any digit is no date: the field is cleared.
     set()
@@ -75,7 +77,12 @@ void RuleListController::loadFiltered(const QString &taxCode)
     ServerCall::loadInto(net, *m_parts.parametros, QStringLiteral("getParametros"), {}, noBusy);
     ServerCall::loadInto(net, *m_parts.cadastroCFOP, QStringLiteral("getCFOPPadrao"), {all},
                          noBusy);
-    ServerCall::loadInto(net, set(), QStringLiteral("GetRegra"), {all, Value(taxCode)}, noBusy);
+    // The rules come a page at a time: the first shows at once, the rest follow from the
+    // event loop, and whatever needs the whole list waits for it (PagedLoad.h).
+    m_ruleLoad->load({.method = QStringLiteral("GetRegra"),
+                      .args = {all, Value(taxCode)},
+                      .keyField = QStringLiteral("CDREGRAFISC")},
+                     noBusy);
     ServerCall::loadInto(net, *m_parts.paramCST, QStringLiteral("getParamCST"), {all}, noBusy);
     // An empty load runs no after-scroll: the lists of the previous rules are emptied here.
     if (set().isEmpty()) {

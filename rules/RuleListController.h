@@ -9,6 +9,7 @@
 namespace frame {
 class Messages;
 class NetConnection;
+class PagedLoad;
 }  // namespace frame
 
 namespace rules {
@@ -79,6 +80,7 @@ private:
     PagesController &m_pages;
     QString m_grupoFiscalAntes;  // IDUTGRUPOFISCAL as stored when the edit began
     bool m_focusingRuleField = false;
+    frame::PagedLoad *m_ruleLoad;  // the rule list, a page at a time (owned as a child)
 };
 
 }  // namespace rules

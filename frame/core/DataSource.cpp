@@ -33,6 +33,7 @@ void DataSource::setDataSet(RecordSet *set)
             connect(set, &RecordSet::currentChanged, this, data),
             connect(set, &RecordSet::rowChanged, this, data),
             connect(set, &RecordSet::rowInserted, this, data),
+            connect(set, &RecordSet::rowsAppended, this, data),
             connect(set, &RecordSet::rowRemoved, this, data),
             connect(set, &RecordSet::layoutChanged, this, data),
             connect(set, &QObject::destroyed, this,

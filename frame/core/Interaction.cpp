@@ -4,6 +4,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace frame {
 
 namespace {
@@ -57,28 +59,48 @@ public:
     Interaction *installed = nullptr;
     InteractionState state;
 
-    void showMessage(Icon icon, const QString &text) override { target().showMessage(icon, text); }
-    bool askYesNo(const QString &text) override { return target().askYesNo(text); }
+    void showMessage(Icon icon, const QString &text) override
+    {
+        const Modal modal(state);
+        target().showMessage(icon, text);
+    }
+    bool askYesNo(const QString &text) override
+    {
+        const Modal modal(state);
+        return target().askYesNo(text);
+    }
     int showMsg(const QString &text, int type, int buttons) override
     {
+        const Modal modal(state);
         return target().showMsg(text, type, buttons);
     }
     int msgAlertEx(const QString &text, int type, const QStringList &captions,
                    int defaultIndex) override
     {
+        const Modal modal(state);
         return target().msgAlertEx(text, type, captions, defaultIndex);
     }
     bool pick(RecordSet &source, const QString &title, const QString &emptyText) override
     {
+        const Modal modal(state);
         return target().pick(source, title, emptyText);
     }
     bool pickMany(RecordSet &source, const QString &keyField, const QString &title,
                   QStringList &chosen) override
     {
+        const Modal modal(state);
         return target().pickMany(source, keyField, title, chosen);
     }
-    void find(RecordSet &source) override { target().find(source); }
-    int execModal(QWidget *form) override { return target().execModal(form); }
+    void find(RecordSet &source) override
+    {
+        const Modal modal(state);
+        target().find(source);
+    }
+    int execModal(QWidget *form) override
+    {
+        const Modal modal(state);
+        return target().execModal(form);
+    }
     void busyOn(int kind, const QString &text) override
     {
         ++state.busyDepth;
@@ -97,6 +119,19 @@ public:
     }
 
 private:
+    // Counts a modal interaction for as long as it is open.
+    class Modal
+    {
+    public:
+        explicit Modal(InteractionState &state) : m_state(state) { ++m_state.modalDepth; }
+        ~Modal() { m_state.modalDepth = std::max(0, m_state.modalDepth - 1); }
+        Modal(const Modal &) = delete;
+        Modal &operator=(const Modal &) = delete;
+
+    private:
+        InteractionState &m_state;
+    };
+
     Interaction &target()
     {
         static HeadlessInteraction headless;

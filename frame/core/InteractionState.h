@@ -9,6 +9,7 @@ struct InteractionState
 {
     int busyDepth = 0;  // busyOn calls not yet matched by busyOff
     bool waitCursor = false;
+    int modalDepth = 0;  // modal interactions still open (their nested event loop runs)
 };
 
 InteractionState interactionState();

@@ -68,6 +68,7 @@ bool PesquisaLista(RecordSet &source, const QString &keyField, const QString &ti
 
 void Procura(RecordSet &source)
 {
+    source.completeRows();  // the find covers the whole list, also one still arriving
     Interaction::instance().find(source);
 }
 

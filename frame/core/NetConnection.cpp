@@ -65,18 +65,36 @@ QString transportText(httplib::Error error, const QString &address, const QStrin
            unknownOutcome();
 }
 
-// Texts for an HTTP answer other than 200.
-QString statusText(int status, const QString &address, const QString &what)
+// The message of a JSON-RPC error envelope, or "" for any other body.
+QString errorMessageIn(const std::string &body)
 {
+    try {
+        const rpc::Reply reply =
+            rpc::parseReply(QByteArrayView(body.data(), qsizetype(body.size())));
+        return reply.ok ? QString() : reply.message;
+    } catch (const rpc::Error &) {
+        return {};
+    }
+}
+
+// Texts for an HTTP answer other than 200.
+QString statusText(int status, const std::string &body, const QString &address, const QString &what)
+{
+    // A busy server (too many connections, too long a wait in its queue) says why in its
+    // own words, and whether anything was saved: that is the text the user needs. A 503
+    // without such words is the health check of a server that cannot reach its database.
+    if (status == 503) {
+        if (const QString told = errorMessageIn(body); !told.isEmpty())
+            return told;
+        return u"O servidor de aplicação em %1 está em execução, mas não consegue acessar o "
+               "banco de dados."_s.arg(address);
+    }
     if (status == 401 || status == 403)
         return u"O servidor de aplicação em %1 recusou o acesso: a chave de acesso "
                "configurada está ausente ou não é válida."_s.arg(address);
     if (status == 413)
         return u"O servidor de aplicação em %1 recusou a %2: os dados enviados excedem o "
                "tamanho máximo aceito."_s.arg(address, what);
-    if (status == 503)
-        return u"O servidor de aplicação em %1 está em execução, mas não consegue acessar o "
-               "banco de dados."_s.arg(address);
     if (status >= 500)
         return u"O servidor de aplicação em %1 falhou ao atender a %2 (HTTP %3)."_s
                    .arg(address, what)
@@ -119,7 +137,7 @@ void NetConnection::Impl::check(const httplib::Result &result, const QString &ad
         raise(transportText(result.error(), address, what, timedOut));
     }
     if (result->status != 200)
-        raise(statusText(result->status, address, what));
+        raise(statusText(result->status, result->body, address, what));
 }
 
 httplib::Result NetConnection::Impl::post(const QByteArray &body)

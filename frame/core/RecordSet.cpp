@@ -161,6 +161,7 @@ void RecordSet::loadPacket(const DataPacket &packet)
 void RecordSet::loadTable(TablePtr table)
 {
     checkDeclaredTypes(table->fields());
+    d->readRest = nullptr;
     // The old rows go first, so the new layout is not laid over rows about to be dropped.
     d->records.clear();
     d->removed.clear();
@@ -176,6 +177,7 @@ void RecordSet::loadTable(TablePtr table)
 
 void RecordSet::createEmpty()
 {
+    d->readRest = nullptr;
     d->records.clear();
     d->removed.clear();
     d->buffer.clear();
@@ -207,6 +209,7 @@ void RecordSet::resetAfterLoad()
 
 void RecordSet::close()
 {
+    d->readRest = nullptr;
     if (!isActive())
         return;
     d->records.clear();

@@ -62,7 +62,17 @@ public:
     void loadTable(TablePtr table);             // the same, for a packet read by column
     DataPacket data() const;                    // all rows, unfiltered, as they stand
     TablePtr dataTable() const;  // the same by column: shares the loaded columns when it can
-    void createEmpty();          // open with the declared fields and no row
+    // Rows of the same list after the loaded ones (a list that arrives in pages): the fields
+    // must be the loaded table's, the set in browse state and unfiltered (std::logic_error
+    // otherwise). The current row and the change log stay; no event runs.
+    void appendTable(const TablePtr &more);
+    // A list still arriving in pages names here what reads the rest of it (PagedLoad);
+    // whatever needs the whole list runs it first: locate, filter, last, insert, edit,
+    // delete and the find action. A load, createEmpty or close forgets it.
+    void setPendingRows(std::function<void()> readRest);
+    bool hasPendingRows() const;
+    void completeRows();  // the rest of the list, now; nothing when it is all here
+    void createEmpty();   // open with the declared fields and no row
     void close();
     bool isActive() const { return m_state != State::Inactive; }
     bool isEmpty() const { return recordCount() == 0; }
@@ -167,6 +177,9 @@ Q_SIGNALS:
     void rowAboutToBeInserted(int visibleRow);
     void rowInserted(int visibleRow);
     void rowAboutToBeRemoved(int visibleRow);
+    // Rows first ... last are about to be added at the end (appendTable), then were.
+    void rowsAboutToBeAppended(int first, int last);
+    void rowsAppended(int first, int last);
     void rowRemoved(int visibleRow);
     void fieldChanged(frame::Field *field);  // a field of the current row was written
     void layoutChanged();                    // fields added, visibility changed

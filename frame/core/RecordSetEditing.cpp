@@ -23,6 +23,7 @@ void RecordSet::append()
 {
     checkActive();
     checkBrowseMode();
+    completeRows();
     fire(m_events.beforeInsert);
     fire(m_events.beforeScroll);
     beginNewRow(int(d->records.size()));
@@ -32,6 +33,7 @@ void RecordSet::insert()
 {
     checkActive();
     checkBrowseMode();
+    completeRows();
     fire(m_events.beforeInsert);
     fire(m_events.beforeScroll);
     const int storage = currentStorage();
@@ -111,6 +113,7 @@ void RecordSet::edit()
     if (d->current < 0)
         throw std::logic_error(
             u"Não há registro para alterar em %1."_s.arg(objectName()).toStdString());
+    completeRows();
     fire(m_events.beforeEdit);
     d->buffer = storedRow(currentStorage());
     d->modified = false;
@@ -186,6 +189,8 @@ void RecordSet::remove()
     if (d->current < 0)
         throw std::logic_error(
             u"Não há registro para excluir em %1."_s.arg(objectName()).toStdString());
+    if (m_state == State::Browse)
+        completeRows();
     fire(m_events.beforeDelete);
     fire(m_events.beforeScroll);
     const int storage = currentStorage();

@@ -12,8 +12,10 @@ void RecordSet::setFilter(const Filter &filter)
 {
     for (const FilterCondition &c : filter)
         fieldByName(c.field);  // an unknown field is a mistake of the caller
-    if (isActive() && m_filtered)
+    if (isActive() && m_filtered) {
         checkBrowseMode();
+        completeRows();
+    }
     m_filter = filter;
     if (isActive() && m_filtered) {
         rebuildVisible();
@@ -25,8 +27,10 @@ void RecordSet::setFiltered(bool on)
 {
     if (on == m_filtered)
         return;
-    if (isActive())
+    if (isActive()) {
         checkBrowseMode();
+        completeRows();
+    }
     m_filtered = on;
     if (isActive()) {
         rebuildVisible();

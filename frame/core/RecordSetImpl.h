@@ -3,6 +3,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/wire/PacketTable.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -86,6 +87,7 @@ struct RecordSet::Impl
     Row *calcRow = nullptr;  // the row whose calculated fields are being filled
     int readRow = -1;        // storage index a RowReader reads from, -1 for none
     bool hasCalculated = false;
+    std::function<void()> readRest;  // the rows still to come of a paged list
 
     int storageAt(int visibleRow, bool filtered) const
     {

@@ -47,6 +47,7 @@ void RecordSet::last()
 {
     checkActive();
     checkBrowseMode();
+    completeRows();
     fire(m_events.beforeScroll);
     const int count = d->visibleCount(m_filtered);
     d->eof = true;
@@ -126,6 +127,7 @@ bool RecordSet::locateValues(const QStringList &fieldNames, const QVariantList &
         indexes.append(fieldByName(name)->index());
     checkActive();
     checkBrowseMode();
+    completeRows();
     fire(m_events.beforeScroll);
     return locateMatching(indexes, values, caseInsensitive);
 }

@@ -79,6 +79,16 @@ void DbGridModel::connectSet()
                                  endInsertRows();
                                  m_changingRows = false;
                              })
+                  << connect(m_set, &RecordSet::rowsAboutToBeAppended, this,
+                             [this](int first, int last) {
+                                 m_changingRows = true;
+                                 beginInsertRows(QModelIndex(), first, last);
+                             })
+                  << connect(m_set, &RecordSet::rowsAppended, this,
+                             [this] {
+                                 endInsertRows();
+                                 m_changingRows = false;
+                             })
                   << connect(m_set, &RecordSet::rowAboutToBeRemoved, this,
                              [this](int row) {
                                  m_changingRows = true;

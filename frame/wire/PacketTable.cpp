@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 namespace frame {
 
@@ -155,6 +156,28 @@ std::shared_ptr<const PacketTable> PacketTable::fromPacket(const DataPacket &pac
         columns.push_back(std::move(column.out));
     return std::make_shared<const PacketTable>(packet.fields, std::move(columns),
                                                int(packet.rows.size()));
+}
+
+std::shared_ptr<const PacketTable> PacketTable::appended(const PacketTable &first,
+                                                         const PacketTable &then)
+{
+    if (first.fields() != then.fields())
+        throw std::invalid_argument("PacketTable::appended: os campos das duas tabelas diferem");
+    std::vector<ColumnPtr> columns;
+    columns.reserve(size_t(first.columnCount()));
+    for (int c = 0; c < first.columnCount(); ++c) {
+        // Cells of another type than their field's are kept as values: when either part
+        // has such cells, so has the whole.
+        TableColumn::Storage storage = first.column(c).storage();
+        if (then.column(c).storage() != storage)
+            storage = TableColumn::Storage::Values;
+        auto column = std::make_shared<TableColumn>(first.column(c).type(), storage);
+        column->appendRowsOf(first.column(c));
+        column->appendRowsOf(then.column(c));
+        columns.push_back(std::move(column));
+    }
+    return std::make_shared<const PacketTable>(first.fields(), std::move(columns),
+                                               first.rowCount() + then.rowCount());
 }
 
 Row PacketTable::row(int row) const

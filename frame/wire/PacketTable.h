@@ -19,6 +19,10 @@ public:
     PacketTable(QList<FieldDef> fields, std::vector<ColumnPtr> columns, int rowCount);
 
     static std::shared_ptr<const PacketTable> fromPacket(const DataPacket &packet);
+    // The rows of `first` followed by those of `then`, which must have the same fields
+    // (std::invalid_argument otherwise). The cells are copied: both stay as they are.
+    static std::shared_ptr<const PacketTable> appended(const PacketTable &first,
+                                                       const PacketTable &then);
     DataPacket toPacket() const;
 
     const QList<FieldDef> &fields() const { return m_fields; }

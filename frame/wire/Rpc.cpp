@@ -109,8 +109,21 @@ QByteArray writeResult(const QByteArray &id, const Value &result)
     beginEnvelope(writer, id);
     writer.writeRaw(",\"result\":");
     writer.writeValue(result);
-    writer.writeRaw("}");
+    writer.writeRaw(resultTail());
     return writer.take();
+}
+
+QByteArray writeResultHead(const QByteArray &id)
+{
+    JsonWriter writer;
+    beginEnvelope(writer, id);
+    writer.writeRaw(",\"result\":");
+    return writer.take();
+}
+
+QByteArrayView resultTail()
+{
+    return "}";
 }
 
 QByteArray writeError(const QByteArray &id, int code, const QString &message)

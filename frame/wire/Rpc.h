@@ -62,6 +62,10 @@ QByteArray writeRequest(qint64 id, const QString &method, const ValueList &param
 Request parseRequest(QByteArrayView body);  // throws Error(ParseError / InvalidRequest)
 
 QByteArray writeResult(const QByteArray &id, const Value &result);
+// The same answer in three parts, for a result written piece by piece between them:
+// writeResult(id, r) is writeResultHead(id), r's wire form, resultTail().
+QByteArray writeResultHead(const QByteArray &id);
+QByteArrayView resultTail();
 QByteArray writeError(const QByteArray &id, int code, const QString &message);
 Reply parseReply(QByteArrayView body);  // throws Error(ParseError / InvalidRequest)
 

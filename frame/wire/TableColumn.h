@@ -89,7 +89,8 @@ public:
     quint32 addText(QStringView text);
     void appendText(QStringView text);  // as its own code when short, else added
     quint32 addValue(QVariant value);
-    void appendCell(const QVariant &cell);  // a cell in the form of Packet.h, not shared
+    void appendCell(const QVariant &cell);        // a cell in the form of Packet.h, not shared
+    void appendRowsOf(const TableColumn &other);  // every row of other, after these
 
 private:
     bool numberIsNull(int row) const { return (m_nulls[size_t(row) / 64] >> (row % 64)) & 1u; }

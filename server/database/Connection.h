@@ -29,6 +29,15 @@ public:
     // Runs whatever was deferred first, so statements always take effect in order.
     virtual Rows run(QStringView sql, const Params &params = {}) = 0;
 
+    // The same for a long read whose rows are consumed once, in order: they come from the
+    // database in batches as they are read, so the result never sits whole in memory. No
+    // other statement may run on the connection until the rows are read or dropped. SQLite
+    // steps its rows this way already; PostgreSQL reads them through a cursor.
+    virtual Rows runStreamed(QStringView sql, const Params &params = {})
+    {
+        return run(sql, params);
+    }
+
     // A statement that cannot be prepared (DDL), without parameters or rows.
     virtual void execute(QStringView sql) = 0;
 

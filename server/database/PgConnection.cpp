@@ -1,5 +1,6 @@
 #include "server/database/PgConnection.h"
 
+#include "server/database/PgCursorRows.h"
 #include "server/database/PgRows.h"
 #include "server/database/PgSupport.h"
 
@@ -134,6 +135,18 @@ Rows PgConnection::run(QStringView sql, const Params &params)
     return Rows(std::make_unique<PgRows>(result), text);
 }
 
+// One cursor name per connection keeps each DECLARE text the same from call to call, so it
+// is prepared once like any statement; a second streamed read closes the first's cursor.
+Rows PgConnection::runStreamed(QStringView sql, const Params &params)
+{
+    const QLatin1String cursor(PgCursorRows::kCursor);
+    if (m_cursorOpen)
+        run(QString(u"CLOSE " + cursor));
+    run(QString(u"DECLARE " + cursor + u" NO SCROLL CURSOR FOR " + sql), params);
+    m_cursorOpen = true;
+    return Rows(std::make_unique<PgCursorRows>(*this), sql.toUtf8());
+}
+
 void PgConnection::simple(const char *sql)
 {
     PGresult *result = PQexec(m_conn, sql);
@@ -154,6 +167,7 @@ void PgConnection::begin(bool write)
     sendSimple("BEGIN", false);
     m_writing = write;
     m_failed = false;
+    m_cursorOpen = false;  // a cursor ends with its transaction
 }
 
 void PgConnection::commit()

@@ -37,6 +37,7 @@ public:
 
     Product product() const override { return Product::PostgreSQL; }
     Rows run(QStringView sql, const Params &params = {}) override;
+    Rows runStreamed(QStringView sql, const Params &params = {}) override;
     void execute(QStringView sql) override;
     void defer(QStringView sql, const Params &params, RowCheck check = {}) override;
     void flush() override;
@@ -79,6 +80,7 @@ private:
     bool m_deferredUnanswered = false;  // a statement sent since the last flush
     bool m_writing = false;             // the open transaction writes
     bool m_failed = false;              // a statement of the open transaction failed
+    bool m_cursorOpen = false;          // runStreamed's cursor, in the open transaction
     int m_lastName = 0;
 };
 

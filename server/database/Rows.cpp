@@ -10,10 +10,12 @@ Rows::Rows(Rows &&) noexcept = default;
 Rows &Rows::operator=(Rows &&) noexcept = default;
 Rows::~Rows() = default;
 
-int Rows::columnIndex(QAnyStringView name) const
+int Rows::columnIndex(QAnyStringView name, int likely) const
 {
     const int count = columnCount();
-    for (int i = 0; i < count; ++i) {
+    const int start = likely >= 0 && likely < count ? likely : 0;
+    for (int n = 0; n < count; ++n) {
+        const int i = (start + n) % count;
         const QByteArrayView column = columnName(i);
         const QUtf8StringView utf8Name(column.data(), column.size());
         if (QAnyStringView::compare(utf8Name, name, Qt::CaseInsensitive) == 0)

@@ -42,7 +42,9 @@ public:
     bool next() { return m_source->next(); }
     int columnCount() const { return m_source->columnCount(); }
     QByteArrayView columnName(int column) const { return m_source->columnName(column); }
-    int columnIndex(QAnyStringView name) const;  // ignoring case; -1 when absent
+    // Ignoring case; -1 when absent. The search starts at `likely`, where a caller reading
+    // the columns in the order it selected them finds each at once.
+    int columnIndex(QAnyStringView name, int likely = 0) const;
 
     bool isNull(int column) const { return m_source->isNull(column); }
     QByteArrayView utf8(int column) const { return m_source->utf8(column); }

@@ -18,11 +18,14 @@ namespace server {
 namespace {
 
 // Bytes written straight into a QByteArray's own storage, room made in large steps: a cell
-// costs a few pointer writes instead of an append call per piece.
+// costs a few pointer writes instead of an append call per piece. With a flush, what is
+// written goes on in pieces of about pieceBytes and the storage stays that small.
 class ByteSink
 {
 public:
-    explicit ByteSink(QByteArray &out) : m_out(out), m_used(out.size()) {}
+    explicit ByteSink(QByteArray &out, const PacketFlush *flush = nullptr, qsizetype pieceBytes = 0)
+        : m_out(out), m_used(out.size()), m_flush(flush), m_pieceBytes(pieceBytes)
+    {}
 
     char *room(qsizetype bytes)
     {
@@ -37,18 +40,37 @@ public:
         std::memcpy(at, bytes.data(), size_t(bytes.size()));
         wrote(at + bytes.size());
     }
-    void finish() { m_out.truncate(m_used); }
+    void rowDone()
+    {
+        if (m_flush && m_used >= m_pieceBytes)
+            flush();
+    }
+    void finish()
+    {
+        if (m_flush)
+            flush();
+        else
+            m_out.truncate(m_used);
+    }
 
 private:
+    void flush()
+    {
+        (*m_flush)(QByteArrayView(m_out.constData(), m_used));
+        m_used = 0;
+    }
+
     QByteArray &m_out;
     qsizetype m_used;
+    const PacketFlush *m_flush;
+    qsizetype m_pieceBytes;
 };
 
 QVarLengthArray<int, 64> columnsOf(const sql::Rows &rows, const QList<frame::FieldDef> &fields)
 {
     QVarLengthArray<int, 64> columns;
     for (const frame::FieldDef &f : fields) {
-        const int index = rows.columnIndex(f.name);
+        const int index = rows.columnIndex(f.name, int(columns.size()));
         if (index < 0)
             throw sql::DatabaseError(sql::statementHead(rows.sql()) + u": sem a coluna "_s +
                                      f.name);
@@ -106,17 +128,16 @@ void putCell(ByteSink &out, const sql::Rows &rows, int column, const frame::Fiel
     }
 }
 
-}  // namespace
-
-frame::Value streamedPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields)
+void writeRows(sql::Rows &rows, const QList<frame::FieldDef> &fields, QByteArray &json,
+               const PacketFlush *flush, qsizetype pieceBytes)
 {
     const QVarLengthArray<int, 64> columns = columnsOf(rows, fields);
     frame::JsonWriter head;
     head.writeRaw("{\"$packet\":{");
     head.writeFields(fields);
     head.writeRaw(",\"rows\":[");
-    QByteArray json = head.take();
-    ByteSink out(json);
+    json = head.take();
+    ByteSink out(json, flush, pieceBytes);
     for (bool first = true; rows.next(); first = false) {
         out.put(first ? "[" : ",[");
         for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -125,10 +146,26 @@ frame::Value streamedPacket(sql::Rows &rows, const QList<frame::FieldDef> &field
             putCell(out, rows, columns.at(i), fields.at(i));
         }
         out.put("]");
+        out.rowDone();
     }
     out.put("]}}");
     out.finish();
+}
+
+}  // namespace
+
+frame::Value streamedPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields)
+{
+    QByteArray json;
+    writeRows(rows, fields, json, nullptr, 0);
     return frame::Value::fromEncoded(std::move(json));
+}
+
+void streamPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields, qsizetype pieceBytes,
+                  const PacketFlush &flush)
+{
+    QByteArray piece;
+    writeRows(rows, fields, piece, &flush, pieceBytes);
 }
 
 }  // namespace server

@@ -17,6 +17,11 @@ struct MethodContext;
 frame::Value packetOf(MethodContext &ctx, const QString &sql, const sql::Params &params,
                       const QList<frame::FieldDef> &fields);
 
+// The same packet as the method's whole result: written into the reply as its rows are
+// read when the reply streams (what it returns is then not used), returned otherwise.
+frame::Value resultPacketOf(MethodContext &ctx, const QString &sql, const sql::Params &params,
+                            const QList<frame::FieldDef> &fields);
+
 // "T" in an argument position means every row.
 bool isAll(const QString &argument);
 

@@ -19,7 +19,8 @@ constexpr qint64 kLastRuleCode = 9999999999LL;
 constexpr int kCodeAttempts = 1000;
 
 // "T" and no tax: every rule; "T" and a tax: the rules that have that tax (either origin);
-// a code: that rule. Both filters apply when both are given.
+// a code: that rule. Both filters apply when both are given. A caller that pages the list
+// (see MethodsRule.h) also sends the code after which the page starts and its size.
 frame::Value getRegra(MethodContext &ctx)
 {
     const QString code = ctx.text(0);
@@ -40,8 +41,20 @@ frame::Value getRegra(MethodContext &ctx)
             "i.CDREGRAFISC = r.CDREGRAFISC AND i.CDIMPOSTO = ?)");
         binds.append(tax);
     }
+    if (ctx.has(2) && !ctx.text(2).isEmpty()) {
+        sql += QStringLiteral(" AND r.CDREGRAFISC > ?");
+        binds.append(ctx.text(2));
+    }
     sql += QStringLiteral(" ORDER BY r.CDREGRAFISC");
-    return packetOf(ctx, sql, binds, ruleFields());
+    if (ctx.has(3)) {
+        const qint32 pageSize = ctx.int32(3);
+        if (pageSize <= 0)
+            throw ParamsError(QStringLiteral(
+                "GetRegra: o tamanho da página (argumento 4) deve ser maior que zero."));
+        sql += QStringLiteral(" LIMIT ?");
+        binds.append(qint64(pageSize));
+    }
+    return resultPacketOf(ctx, sql, binds, ruleFields());
 }
 
 bool ruleExists(MethodContext &ctx, const QString &code)

@@ -11,6 +11,15 @@ namespace server {
 struct MethodContext;
 struct TableSpec;
 
+// GetRegra (rule code or "T"; tax code or ""): the rules, in code order. Two optional
+// trailing arguments read the list a page at a time (keyset paging):
+//   3. a text, the code of the last rule the caller holds: the page starts after it ("" from
+//      the first rule);
+//   4. an int32 greater than 0, the page's size: at most that many rules.
+// A caller that sends neither gets the whole list, as always; a page shorter than its size
+// is the last one. Each page is read in its own transaction, so rules added or removed by
+// others between two pages show or go as the keys fall; no rule comes twice.
+
 // The fields of the client's rule list, in its column order.
 const QList<frame::FieldDef> &ruleFields();
 

@@ -37,6 +37,10 @@ taxrules::ScopeRecord scopeRecordOf(const RowValues &row, const QString &scopeKe
 QList<taxrules::ScopeRecord> storedScopeRecords(MethodContext &ctx, const TaxDetailLevel &level,
                                                 const DetailList &list);
 
+// The text the screen's catalogue holds under an overlap message key ("NCM_JCAD_Todos"); the
+// key itself for a key it does not know.
+QString overlapMessageText(const QString &key);
+
 // The message of the first of `candidates` the posted record collides with, by the level's
 // overlap rules (the texts of the screen's catalogue); nothing when it may stand beside them.
 // The posted record's own stored version is told apart by its sequence.

@@ -81,6 +81,11 @@ QString columnsOfScope()
 
 }  // namespace
 
+QString overlapMessageText(const QString &key)
+{
+    return overlapTexts().value(key, key);
+}
+
 DetailList detailListOf(const TaxDetailLevel &level, const RowValues &row)
 {
     const auto text = [&row](const QString &field) {
@@ -145,7 +150,7 @@ std::optional<QString> overlapRefusal(const TaxDetailLevel &level,
         taxrules::findCollision(overlapLevelOf(level), posted, candidates);
     if (!collision)
         return std::nullopt;
-    return overlapTexts().value(collision->messageKey, collision->messageKey);
+    return overlapMessageText(collision->messageKey);
 }
 
 void checkStoredOverlap(MethodContext &ctx, const TaxDetailLevel &level, const RowValues &row)

@@ -9,6 +9,7 @@
 namespace server {
 
 class ListCache;
+class ResultStream;
 
 // What a method gets. The database is the calling worker's connection, already inside the
 // request's transaction: a method never begins, commits or rolls back. The arguments have
@@ -21,6 +22,9 @@ struct MethodContext
     QString method;
     frame::ValueList args;
     ListCache *lists = nullptr;  // the server's constant lists (server/lists/ListCache.h)
+    // Set when the reply goes out as it is made: a method whose whole result is one long
+    // read may write it here as its rows come (MethodsPacket.h) instead of returning it.
+    ResultStream *stream = nullptr;
 
     bool has(qsizetype i) const { return i < args.size(); }  // an optional argument came
     QString text(qsizetype i) const { return args.at(i).toString(); }

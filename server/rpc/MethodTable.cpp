@@ -25,7 +25,8 @@ constexpr bool W = true;
 const Entry kCatalogue[] = {
     // Loads
     {"getParametros", {}},
-    {"GetRegra", {S, S}},
+    // rule, tax; optional: the code the page starts after, the page's size (MethodsRule.h)
+    {.name = "GetRegra", .args = {S, S, S, ArgKind::Int32}, .optional = 2},
     {"getImpostos", {S, S, S, S}},
     // rule, tax, scope, origin; optional: the version of the code tables the caller holds
     // (see MethodsTaxDetail.cpp)

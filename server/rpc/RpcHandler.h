@@ -20,6 +20,7 @@ class ListCache;
 class MethodTable;
 struct MethodSpec;
 class ReplySink;
+class ResultStream;
 class WorkerConnections;
 
 // What one call came to: the reply body and what the log line says about it.
@@ -30,6 +31,9 @@ struct RpcOutcome
     int code = 0;       // 0 on success, else the protocol's error code
     QString logDetail;  // why it failed, without values; empty on success
     int status = 200;   // the HTTP status to answer with: 401 when access was withdrawn
+    // The method failed after the first bytes of its streamed result had gone to the sink:
+    // the answer cannot be ended validly, so the front closes the connection instead.
+    bool cut = false;
 };
 
 // The JSON-RPC error code of a refused access token (answered with HTTP 401).
@@ -55,17 +59,22 @@ public:
                       const AccessCheck &stillAllowed = {}) const;
     // The same, with a 200 answer's body written to sink instead of kept in the outcome;
     // an answer with another status keeps its body there, for the front to send with it.
+    // A long read writes its rows into sink as they come (ResultStream.h); a failure after
+    // they started to leave comes back with `cut` set.
     RpcOutcome handle(QByteArrayView body, const QString &user, ReplySink &sink,
                       const AccessCheck &stillAllowed = {}) const;
 
     static QString accessDeniedText();
 
 private:
+    RpcOutcome handle(QByteArrayView body, const QString &user, const AccessCheck &stillAllowed,
+                      ReplySink *sink) const;
     RpcOutcome run(const MethodSpec &method, const QByteArray &id, frame::ValueList params,
-                   const QString &user, const AccessCheck &stillAllowed) const;
+                   const QString &user, const AccessCheck &stillAllowed, ReplySink *sink) const;
     std::optional<frame::Value> inTransaction(const MethodSpec &method,
                                               const frame::ValueList &params, const QString &user,
-                                              const AccessCheck &stillAllowed) const;
+                                              const AccessCheck &stillAllowed,
+                                              ResultStream *stream) const;
 
     const MethodTable &m_table;
     WorkerConnections &m_connections;

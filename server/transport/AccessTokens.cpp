@@ -86,22 +86,28 @@ bool AccessTokens::isStartToken(QByteArrayView token) const
     return !m_options.startToken.isEmpty() && sameToken(token, m_options.startToken);
 }
 
-std::optional<QString> AccessTokens::userFor(QByteArrayView authorizationHeader)
+Identity AccessTokens::identify(QByteArrayView authorizationHeader) const
 {
     const QByteArrayView token = bearerToken(authorizationHeader);
     if (!token.isEmpty()) {
         if (isStartToken(token))
-            return m_options.startUser;
-        const QByteArray hash = tokenHash(token);
-        if (std::optional<QString> user = storedUser(hash))
-            return user;
-        reloadAfterMiss();
-        if (std::optional<QString> user = storedUser(hash))
-            return user;
+            return {m_options.startUser};
+        if (std::optional<QString> user = storedUser(tokenHash(token)))
+            return {std::move(user)};
     }
-    if (!m_asksForToken)
-        return m_options.startUser;
-    return std::nullopt;
+    // An open server's requests are the start user's, unless their token has been stored.
+    std::optional<QString> user =
+        m_asksForToken ? std::nullopt : std::optional<QString>(m_options.startUser);
+    return {std::move(user), !token.isEmpty()};
+}
+
+std::optional<QString> AccessTokens::userFor(QByteArrayView authorizationHeader)
+{
+    Identity identity = identify(authorizationHeader);
+    if (!identity.unknownToken)
+        return std::move(identity.user);
+    reloadAfterMiss();
+    return identify(authorizationHeader).user;
 }
 
 bool AccessTokens::stillValid(sql::Connection &db, QByteArrayView authorizationHeader)

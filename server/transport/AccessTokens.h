@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/database/DatabaseUrl.h"
+#include "server/transport/HttpOptions.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,9 +22,10 @@ namespace server {
 // Who a request is, from its Authorization header: the token given at start (the single
 // FISCAL_SERVER_TOKEN, with its user) or one of the tokens stored in the database.
 //
-// The front asks userFor() for every request before it reads the body; that answer comes
+// The front asks identify() for every request before it reads the body; that answer comes
 // from memory: the hashes of the stored live tokens, loaded at start. A token the set does
-// not know (added by another process) makes it read the database again, at most once per
+// not know (added by another process) makes the front call reloadAfterMiss() on a thread
+// that may wait for the database, and ask again; the database is read at most once per
 // `reloadEvery` however many unknown tokens arrive. A token revoked by another process is
 // caught inside the request's own transaction: stillValid() looks its hash up once on the
 // worker's connection, before the method runs, and forgets it when it is gone.
@@ -49,7 +51,13 @@ public:
     // counts as holding none; false then.
     bool loadAtStart();
 
-    // The user the header's token stands for; nothing means 401.
+    // From memory, never waiting on the database: the user the header's token stands for,
+    // or none (401), or an unknown token worth a reloadAfterMiss() and a second look.
+    Identity identify(QByteArrayView authorizationHeader) const;
+    // Reads the stored tokens again unless that was done less than `reloadEvery` ago. Waits
+    // for the database: never call it on an I/O thread.
+    void reloadAfterMiss();
+    // identify(), with the reload and second look an unknown token calls for.
     std::optional<QString> userFor(QByteArrayView authorizationHeader);
 
     // Inside the request's transaction, on the worker's connection: false when the
@@ -61,7 +69,6 @@ public:
 
 private:
     bool reload();
-    void reloadAfterMiss();
     std::optional<QString> storedUser(const QByteArray &hash) const;
     void forget(const QByteArray &hash);
     bool isStartToken(QByteArrayView token) const;

@@ -10,10 +10,19 @@
 
 namespace server {
 
+// What the front knows of a request's token from memory, before any of its body.
+struct Identity
+{
+    std::optional<QString> user{};  // who the request speaks for; empty refuses it with 401
+    // A token the front does not know, which may have been stored since the stored ones were
+    // last read: they are read again (off the I/O threads) and the header is judged once
+    // more; `user` is the answer when no reload can be made.
+    bool unknownToken = false;
+};
+
 // Who a request speaks for, from its Authorization header (empty when it has none). Runs on
-// an I/O thread before the body is read, so it must be quick and must not block; an empty
-// optional refuses the request with 401.
-using Authenticate = std::function<std::optional<QString>(QByteArrayView authorizationHeader)>;
+// an I/O thread before the body is read, so it must be quick and must not block.
+using Authenticate = std::function<Identity(QByteArrayView authorizationHeader)>;
 
 // Every member has an initialiser, so a designated initialiser may leave any out.
 struct HttpOptions

@@ -11,6 +11,8 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -30,9 +32,12 @@ struct HttpServer::Front
                                             this->options.tokenReload}),
           authenticate(this->options.authenticate ? this->options.authenticate
                                                   : Authenticate([this](QByteArrayView header) {
-                                                        return tokens.userFor(header);
+                                                        return tokens.identify(header);
                                                     })),
           stillAllowed(this->options.authenticate ? StillAllowed{} : tokenStillValid()),
+          reloadTokens(this->options.authenticate ? ReloadTokens{} : ReloadTokens([this] {
+              tokens.reloadAfterMiss();
+          })),
           connections(url),
           healthConnections(url),
           rpc(table, connections),
@@ -40,9 +45,12 @@ struct HttpServer::Front
           idleGuard(net::make_work_guard(io)),
           workers(this->options.workers, u"fiscal-worker"_s),
           health(1, u"fiscal-health"_s),
+          tokenReloads(1, u"fiscal-tokens"_s),
           parts{.options = this->options,
                 .authenticate = authenticate,
                 .stillAllowed = stillAllowed,
+                .reloadTokens = reloadTokens,
+                .tokenReloads = tokenReloads,
                 .rpcPath = rpcPath,
                 .rpc = rpc,
                 .workers = workers,
@@ -65,6 +73,7 @@ struct HttpServer::Front
     AccessTokens tokens;
     const Authenticate authenticate;
     const StillAllowed stillAllowed;
+    const ReloadTokens reloadTokens;
     const std::string rpcPath = HttpServer::rpcPath().toStdString();
     WorkerConnections connections;
     WorkerConnections healthConnections;
@@ -74,6 +83,7 @@ struct HttpServer::Front
     ConnectionRegistry registry;
     WorkerPool workers;  // after what the jobs use, so its threads end first
     WorkerPool health;
+    WorkerPool tokenReloads;
     FrontParts parts;
     std::shared_ptr<Listener> listener;
     std::atomic<bool> running{false};
@@ -107,8 +117,10 @@ void HttpServer::run()
         return;
     d->listener->start();
     std::vector<std::thread> threads;
-    for (int i = 0; i < std::max(1, d->options.ioThreads); ++i)
+    for (int i = 0; i < std::max(1, d->options.ioThreads); ++i) {
         threads.emplace_back([this] { d->io.run(); });
+        pthread_setname_np(threads.back().native_handle(), "fiscal-io");
+    }
     d->running = true;
     // Once every connection is gone after stop(), the I/O threads end with their queues.
     d->registry.waitUntilStoppedAndEmpty();
@@ -117,6 +129,7 @@ void HttpServer::run()
         thread.join();
     d->workers.shutdown();
     d->health.shutdown();
+    d->tokenReloads.shutdown();
     d->running = false;
 }
 

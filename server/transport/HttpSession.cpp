@@ -139,10 +139,31 @@ void HttpSession::readHeader()
     // The size is judged with the route and the token once the header is in. (Not
     // boost::none: Beast 1.74 then takes every declared length for one over the limit.)
     m_parser->body_limit(std::numeric_limits<uint64_t>::max());
+    if (ErrorCode ec; parseBuffered(ec, [this] { return m_parser->is_header_done(); }))
+        return onHeader(ec);
     m_stream.expires_after(m_parts.options.headerTimeout);
     http::async_read_header(
         m_stream, m_buffer, *m_parser,
         [self = shared_from_this()](const ErrorCode &ec, size_t) { self->onHeader(ec); });
+}
+
+// A small request usually arrives whole with its first read: parsed here at once, it costs no
+// further turn of the I/O threads (each a hand-over between them) and no timer.
+bool HttpSession::parseBuffered(ErrorCode &ec, const std::function<bool()> &reached)
+{
+    while (!reached()) {
+        if (m_buffer.size() == 0)
+            return false;
+        const size_t used = m_parser->put(m_buffer.data(), ec);
+        m_buffer.consume(used);
+        if (ec == http::error::need_more) {
+            ec = {};
+            return false;  // the rest comes from the socket, under its timeout
+        }
+        if (ec)
+            return true;
+    }
+    return true;
 }
 
 void HttpSession::onHeader(const ErrorCode &ec)
@@ -161,7 +182,15 @@ void HttpSession::onHeader(const ErrorCode &ec)
         return closeNow();
     m_method = toStd(m_parser->get().method_string());
     m_target = toStd(m_parser->get().target());
-    Admission admission = admit(headOf(*m_parser), m_parts.rpcPath, m_parts.authenticate);
+    admitHeader(bool(m_parts.reloadTokens));
+}
+
+void HttpSession::admitHeader(bool mayReloadTokens)
+{
+    Admission admission =
+        admit(headOf(*m_parser), m_parts.rpcPath, m_parts.authenticate, mayReloadTokens);
+    if (admission.route == Admission::Route::AfterTokenReload)
+        return reloadTokensThenAdmit();
     if (admission.route == Admission::Route::Refused)
         return refuse(admission.refusal, m_parser->is_done() && m_parser->keep_alive());
     m_parser->body_limit(kMaxBodyBytes);
@@ -177,6 +206,20 @@ void HttpSession::onHeader(const ErrorCode &ec)
                      });
 }
 
+// The stored tokens are read on a thread of their own, so the I/O thread goes on serving
+// the other connections. Meanwhile no read or write of this one is pending: stop() closes it
+// at once, and the header is not judged again.
+void HttpSession::reloadTokensThenAdmit()
+{
+    m_parts.tokenReloads.submit(nullptr, [self = shared_from_this()] {
+        self->m_parts.reloadTokens();
+        net::post(self->m_stream.get_executor(), [self] {
+            if (self->m_phase == Phase::Header)
+                self->admitHeader(false);
+        });
+    });
+}
+
 void HttpSession::cutOff()
 {
     writeRequestLine(m_method, m_target, statusOf(Refusal::RequestTimeout), m_started,
@@ -187,8 +230,8 @@ void HttpSession::cutOff()
 void HttpSession::readBody(Admission admission)
 {
     m_phase = Phase::Body;
-    if (m_parser->is_done())
-        return dispatch(std::move(admission));
+    if (ErrorCode ec; parseBuffered(ec, [this] { return m_parser->is_done(); }))
+        return onBody(ec, std::move(admission));
     m_stream.expires_after(m_parts.options.bodyTimeout);
     http::async_read(
         m_stream, m_buffer, *m_parser,
@@ -239,6 +282,7 @@ void HttpSession::dispatch(Admission admission)
                    &parts = m_parts]() mutable {
             const bool large = body.size() >= kLargeRequestBytes;
             RequestNote note;
+            bool cut = false;
             {
                 const RpcOutcome outcome =
                     parts.rpc.handle(QByteArrayView(body.data(), qsizetype(body.size())),
@@ -248,9 +292,13 @@ void HttpSession::dispatch(Admission admission)
                     reply->write(outcome.body);
                 }
                 note = {outcome.method, outcome.code, outcome.logDetail};
+                cut = outcome.cut;
                 body = std::string();
             }
-            reply->finish(std::move(note));
+            if (cut)
+                reply->cut(std::move(note));
+            else
+                reply->finish(std::move(note));
             if (large)
                 releaseAfterLargeRequest();
         });

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,7 +51,12 @@ private:
     // Reading, in HttpSession.cpp.
     void awaitRequest();
     void readHeader();
+    // Feeds the parser what the buffer holds until `reached`; false when it needs more bytes
+    // (ec clear), true when it got there or failed (ec set).
+    bool parseBuffered(ErrorCode &ec, const std::function<bool()> &reached);
     void onHeader(const ErrorCode &ec);
+    void admitHeader(bool mayReloadTokens);
+    void reloadTokensThenAdmit();
     void readBody(Admission admission);
     void onBody(const ErrorCode &ec, Admission admission);
     void cutOff();  // too slow: the stream closed itself at the timeout

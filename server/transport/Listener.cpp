@@ -17,6 +17,10 @@ namespace {
 constexpr int kBacklog = 65535;
 // Out of descriptors or memory: wait a little instead of spinning on the same error.
 constexpr auto kRetryAfter = std::chrono::milliseconds(50);
+// Connections taken in at once, without waiting, after each one that was waited for. One
+// accept per turn of the I/O threads' queue let a burst of 1,000 clients wait behind the
+// requests of those already in, up to a second for the last ones.
+constexpr int kAcceptBatch = 256;
 
 }  // namespace
 
@@ -45,6 +49,8 @@ int Listener::bind(const QString &host, int port)
         m_acceptor.bind(endpoint, ec);
     if (!ec)
         m_acceptor.listen(kBacklog, ec);
+    if (!ec)
+        m_acceptor.non_blocking(true, ec);  // takeWaiting() must never block the strand
     if (ec) {
         boost::system::error_code ignored;
         m_acceptor.close(ignored);
@@ -93,11 +99,29 @@ void Listener::onAccept(const boost::system::error_code &ec, tcp::socket socket)
     }
     if (ec)  // the client gave up before it was taken in
         return acceptNext();
+    serve(std::move(socket));
+    takeWaiting();
+    acceptNext();
+}
+
+void Listener::takeWaiting()
+{
+    for (int i = 0; i < kAcceptBatch; ++i) {
+        tcp::socket socket(net::make_strand(m_io));
+        boost::system::error_code ec;
+        m_acceptor.accept(socket, ec);
+        if (ec)  // none waiting (would_block), or an error the next async accept reports
+            return;
+        serve(std::move(socket));
+    }
+}
+
+void Listener::serve(tcp::socket socket)
+{
     boost::system::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
     const bool counted = m_parts.registry.countedConnections() < m_parts.options.maxConnections;
     std::make_shared<HttpSession>(std::move(socket), m_parts)->start(counted);
-    acceptNext();
 }
 
 }  // namespace server

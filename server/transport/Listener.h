@@ -28,6 +28,8 @@ public:
 private:
     void acceptNext();
     void onAccept(const boost::system::error_code &ec, boost::asio::ip::tcp::socket socket);
+    void takeWaiting();  // the connections the kernel holds now, without waiting
+    void serve(boost::asio::ip::tcp::socket socket);
 
     boost::asio::io_context &m_io;
     FrontParts &m_parts;

@@ -11,7 +11,8 @@ Admission refused(Refusal refusal)
 
 }  // namespace
 
-Admission admit(const RequestHead &head, std::string_view rpcPath, const Authenticate &authenticate)
+Admission admit(const RequestHead &head, std::string_view rpcPath, const Authenticate &authenticate,
+                bool mayReloadTokens)
 {
     if (head.fieldCount > kMaxHeaderFields)
         return refused(Refusal::HeadersTooLarge);
@@ -19,10 +20,12 @@ Admission admit(const RequestHead &head, std::string_view rpcPath, const Authent
     if (head.method == "POST" && head.target == rpcPath) {
         const QByteArrayView authorization(head.authorization.data(),
                                            qsizetype(head.authorization.size()));
-        const std::optional<QString> user = authenticate(authorization);
-        if (!user)
+        const Identity identity = authenticate(authorization);
+        if (identity.unknownToken && mayReloadTokens)
+            return {Admission::Route::AfterTokenReload, {}, {}, {}};
+        if (!identity.user)
             return refused(Refusal::Unauthorized);
-        admission = {Admission::Route::Rpc, {}, *user, authorization.toByteArray()};
+        admission = {Admission::Route::Rpc, {}, *identity.user, authorization.toByteArray()};
     } else if (head.method != "GET" || head.target != "/health") {
         return refused(Refusal::NotFound);
     }

@@ -23,7 +23,9 @@ struct RequestHead
 
 struct Admission
 {
-    enum class Route { Rpc, Health, Refused };
+    // AfterTokenReload: the token is not known yet; judge the header again once the stored
+    // tokens have been read again.
+    enum class Route { Rpc, Health, Refused, AfterTokenReload };
     Route route = Route::Refused;
     Refusal refusal = Refusal::NotFound;  // when refused
     QString user{};                       // for Rpc: who the request speaks for
@@ -36,7 +38,8 @@ inline constexpr size_t kMaxHeaderFields = 100;
 
 // Routes a request by its header alone: the path, the size and the access token are
 // settled before the body is read, so a refused client never makes the server hold it.
-Admission admit(const RequestHead &head, std::string_view rpcPath,
-                const Authenticate &authenticate);
+// mayReloadTokens false: an unknown token gets the answer authenticate gave for it.
+Admission admit(const RequestHead &head, std::string_view rpcPath, const Authenticate &authenticate,
+                bool mayReloadTokens);
 
 }  // namespace server

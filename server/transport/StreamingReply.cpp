@@ -61,6 +61,16 @@ void StreamingReply::finish(RequestNote note)
     send(std::move(piece));
 }
 
+void StreamingReply::cut(RequestNote note)
+{
+    m_pending = std::string();
+    OutputPiece piece;
+    piece.last = true;
+    piece.keepAlive = false;
+    piece.note = std::move(note);
+    send(std::move(piece));
+}
+
 void StreamingReply::startChunked()
 {
     m_chunked = true;

@@ -48,6 +48,10 @@ public:
     void setStatus(int status);  // before the first write; 200 otherwise
     void write(QByteArrayView bytes) override;
     void finish(RequestNote note);
+    // The answer cannot be ended validly (its producer failed after bytes had left): what
+    // was written and not yet sent is dropped and the connection closes without the end of
+    // the answer, so the client sees it broken instead of shorter.
+    void cut(RequestNote note);
 
     // Connection side.
     void sent(size_t bytes);  // a piece has left

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -56,19 +55,12 @@ private:
     };
 
     void work();
-    bool take(Queued &next, bool wait);
-    bool lookOut();
-
-    // How long a worker watches for the next job before it sleeps. One worker at most does,
-    // so an idle server spends this once after its last request, not per thread.
-    static constexpr auto kLookout = std::chrono::microseconds(200);
+    bool take(Queued &next);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Queued> m_queue;
     bool m_closing = false;
-    std::atomic<size_t> m_queued{0};  // the queue's length, read without the lock
-    std::atomic<int> m_lookout{0};    // 1 while a worker watches the queue
     std::vector<std::thread> m_threads;
 };
 

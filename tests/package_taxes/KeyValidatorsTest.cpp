@@ -1,6 +1,7 @@
 #include "TaxScreen.h"
 
 #include "frame/core/Dispatch.h"
+#include "frame/core/Field.h"
 #include "taxdetail/KeyValidators.h"
 
 using namespace Qt::StringLiterals;
@@ -77,8 +78,11 @@ protected:
         level.append();
         for (frame::Field *from : copy.fields()) {
             frame::Field *to = level.field(from->fieldName());
-            if (to && from->fieldName() != u"NRSEQDADOSFISC"_s)
-                to->setValue(from->value());
+            if (!to || from->fieldName() == u"NRSEQDADOSFISC"_s)
+                continue;
+            // As saved: the scope's change rules must not clear what the copy holds.
+            const frame::Field::DetachedChange asSaved(*to);
+            to->setValue(from->value());
         }
         level.fieldByName(QString::fromLatin1(keyField))->setAsString(key);
         EXPECT_EQ(level.fieldByName(u"SGESTAORIG")->asString(),

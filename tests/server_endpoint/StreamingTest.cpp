@@ -3,7 +3,9 @@
 #include "tests/server_endpoint/TcpPeer.h"
 #include "tests/support/ServerFixture.h"
 
+#include "server/errors/Errors.h"
 #include "server/rpc/MethodContext.h"
+#include "server/rpc/ResultStream.h"
 
 #include <gtest/gtest.h>
 
@@ -36,13 +38,26 @@ std::string sizedCall(int characters)
            body.toStdString();
 }
 
+// GetRegra writes the start of a text of as many characters as its first argument says
+// into the streamed reply, then fails.
+server::MethodTable failingTable()
+{
+    server::MethodTable table = sizedTable();
+    table.implement(u"GetRegra", [](server::MethodContext &ctx) -> frame::Value {
+        ctx.stream->write("\"");
+        ctx.stream->write(QByteArray(ctx.text(0).toInt(), 'x'));
+        throw server::RuleError(u"Falhou no meio da resposta."_s);
+    });
+    return table;
+}
+
 class StreamingTest : public ::testing::Test
 {
 protected:
-    void start(testsupport::ServerConfig config = {})
+    void start(testsupport::ServerConfig config = {}, server::MethodTable table = sizedTable())
     {
         FISCAL_OPEN_TEST_DATABASE(m_db, testsupport::Backend::SQLite);
-        m_server = std::make_unique<testsupport::InProcessServer>(m_db->url(), sizedTable(),
+        m_server = std::make_unique<testsupport::InProcessServer>(m_db->url(), std::move(table),
                                                                   std::move(config));
     }
 
@@ -105,6 +120,47 @@ TEST_F(StreamingTest, ShortAnswersToALateReaderArriveWholeAndInOrder)
             frame::rpc::parseReply(QByteArray::fromStdString(answer->body));
         ASSERT_TRUE(reply.ok) << reply.message.toStdString();
         EXPECT_EQ(reply.result.toString(), QString(200 * 1024 + i, u'x'));
+    }
+}
+
+// Once part of an answer has left, a failure can only break it: the connection closes
+// without the answer's end, so the client never takes a shorter answer for a whole one.
+// A failure while nothing has left is answered as an error, and the connection stays.
+TEST_F(StreamingTest, AFailureAfterTheFirstBytesClosesTheConnection)
+{
+    start({}, failingTable());
+    struct Case
+    {
+        int characters;
+        bool broken;
+    };
+    const Case cases[] = {
+        {1000, false}, {int(server::ResultStream::kHoldBytes) * 2, true}, {2 * 1024 * 1024, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.characters);
+        TcpPeer peer(m_server->port());
+        ASSERT_TRUE(peer.send(sizedCall(c.characters)));
+        const std::optional<TcpPeer::Answer> answer = peer.read(10s);
+        if (c.broken) {
+            EXPECT_FALSE(answer) << "a broken answer arrived whole";
+        } else {
+            ASSERT_TRUE(answer);
+            const frame::rpc::Reply reply =
+                frame::rpc::parseReply(QByteArray::fromStdString(answer->body));
+            EXPECT_FALSE(reply.ok);
+            EXPECT_EQ(reply.message, u"Falhou no meio da resposta."_s);
+            // The same connection takes the next request.
+            const QByteArray body = frame::rpc::writeRequest(2, u"getParametros"_s, {});
+            ASSERT_TRUE(peer.send(
+                testsupport::rpcHead("Content-Length: " + std::to_string(body.size()) + "\r\n") +
+                body.toStdString()));
+            const std::optional<TcpPeer::Answer> next = peer.read(10s);
+            ASSERT_TRUE(next);
+            EXPECT_TRUE(frame::rpc::parseReply(QByteArray::fromStdString(next->body)).ok);
+        }
+        // The server goes on answering.
+        testsupport::RawClient next(m_server->port());
+        EXPECT_TRUE(next.call(u"getParametros"_s).ok);
     }
 }
 

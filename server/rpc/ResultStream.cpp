@@ -1,0 +1,42 @@
+#include "server/rpc/ResultStream.h"
+
+#include "frame/wire/Rpc.h"
+#include "server/rpc/ReplySink.h"
+
+namespace server {
+
+ResultStream::ResultStream(ReplySink &sink, QByteArray id) : m_sink(sink), m_id(std::move(id)) {}
+
+void ResultStream::write(QByteArrayView resultBytes)
+{
+    if (m_started) {
+        m_sink.write(resultBytes);
+        return;
+    }
+    if (!m_written) {
+        m_held = frame::rpc::writeResultHead(m_id);
+        m_written = true;
+    }
+    m_held.append(resultBytes);
+    if (m_held.size() >= kHoldBytes) {
+        m_started = true;
+        m_sink.write(m_held);
+        m_held = QByteArray();
+    }
+}
+
+void ResultStream::discard()
+{
+    m_held = QByteArray();
+    m_written = false;
+}
+
+void ResultStream::finish()
+{
+    m_held.append(frame::rpc::resultTail());
+    m_started = true;
+    m_sink.write(m_held);
+    m_held = QByteArray();
+}
+
+}  // namespace server

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace server {
+
+class ReplySink;
+
+// A call's result written as the method makes it, behind the reply's envelope. The first
+// bytes are held until there are kHoldBytes of them: a short answer, or a method that fails
+// early, has then sent nothing, and its error can still be answered cleanly. Once bytes
+// have left, a failure can only cut the answer short (the front closes the connection), so
+// the client sees a broken answer rather than a shorter valid one.
+class ResultStream final
+{
+public:
+    static constexpr qsizetype kHoldBytes = 64 * 1024;
+
+    ResultStream(ReplySink &sink, QByteArray id);
+
+    void write(QByteArrayView resultBytes);         // the next bytes of the result's wire form
+    bool holdsResult() const { return m_written; }  // the method wrote its result here
+    bool started() const { return m_started; }      // some bytes went to the sink
+    void discard();  // forgets what is held, before anything was sent
+    void finish();   // the rest and the envelope's end
+
+private:
+    ReplySink &m_sink;
+    QByteArray m_id;
+    QByteArray m_held;
+    bool m_written = false;
+    bool m_started = false;
+};
+
+}  // namespace server
