@@ -53,8 +53,6 @@ public:
     // The grid's column exit, for the column the grid has selected.
     void columnExit();
 
-    // While a check runs: the focus moves it makes are no column exits of the user's.
-    bool running() const { return m_running; }
     // The names of the fields the last accepted NCM record left empty, each followed by "|"
     // (empty before the first one), for the NCM save.
     const QString &emptyFields() const { return m_emptyFields; }
@@ -97,7 +95,7 @@ private:
     const LevelDesc &m_desc;
     Parts m_parts;
     QString m_emptyFields;
-    bool m_running = false;
+    bool m_running = false;  // a check runs: its focus moves are no column exits of the user's
 };
 
 }  // namespace taxdetail

@@ -4,9 +4,10 @@
 
 using namespace Qt::StringLiterals;
 
-// The general checks at the NCM level, which has no record on the draft rule: a percentage
-// between 0 and 100 inclusive, the credit data the CST demands, and the ST codes of the
-// NF-e tax "05"; each refusal puts the user on the field it names.
+// Checks that depend on the tax, at the NCM level, which has no record on the draft rule: a
+// percentage between 0 and 100 inclusive, the credit data the CST demands, the CFOP of the
+// taxes that carry one and the ST codes of the NF-e tax "05"; each refusal puts the user on
+// the field it names.
 TEST_F(ChainScreenTest, GeneralChecksRefuseOnTheFieldTheyName)
 {
     addToDraftRule("05");
@@ -33,6 +34,18 @@ TEST_F(ChainScreenTest, GeneralChecksRefuseOnTheFieldTheyName)
     stComplement.insert(u"CDCOMPST"_s, u"SP000001"_s);
     QVariantMap stBoth = stComplement;
     stBoth.insert(u"CDRESTST"_s, u"SP000002"_s);
+    // ICMS ("00", CFOP mandatory) for every place; IPI ("10") carries no CFOP.
+    const QVariantMap icms{{u"CDSITUTRIB"_s, u"00"_s},
+                           {u"CDFISCAL"_s, u"1"_s},
+                           {u"VRALIQUOTA"_s, 18.0},
+                           {u"IDTIPOORIGFISC"_s, u"T"_s},
+                           {u"IDTIPODESTFISC"_s, u"T"_s}};
+    QVariantMap icmsWithCfop = icms;
+    icmsWithCfop.insert(u"CDFISCOPER"_s, u"102"_s);
+    const QVariantMap ipiWithCfop{{u"CDSITUTRIB"_s, u"50"_s},
+                                  {u"CDFISCAL"_s, u"1"_s},
+                                  {u"VRALIQUOTA"_s, 5.0},
+                                  {u"CDFISCOPER"_s, u"999"_s}};
     const QString outOfRange = u"Valor da alíquota (%) deve estar entre 0 e 100,00%."_s;
     const struct
     {
@@ -49,6 +62,9 @@ TEST_F(ChainScreenTest, GeneralChecksRefuseOnTheFieldTheyName)
         {"03", pis("50", "1", 1.65), u"Tipo de Crédito deve ser informado."_s, "CDTPCRPICOSTNFE"},
         {"03", credit, u"Natureza da Base de Cálculo deve ser informada."_s, "CDNATUBCPCSTNFE"},
         {"03", creditAndNature, QString(), nullptr},
+        {"01", icms, u"CFOP deve ser informado"_s, "CDFISCOPER"},
+        {"01", icmsWithCfop, QString(), nullptr},
+        {"02", ipiWithCfop, QString(), nullptr},
         {"05", st, u"Cód. Complementação ST deve ser informado."_s, "CDCOMPST"},
         {"05", stComplement, u"Cód. Restituição ST deve ser informado."_s, "CDRESTST"},
         {"05", stBoth, QString(), nullptr},

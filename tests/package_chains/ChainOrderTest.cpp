@@ -47,6 +47,12 @@ TEST_F(ChainScreenTest, EachLevelShowsTheFirstOfTwoFailingStepsInItsOrder)
                                     {u"SGESTAORIG"_s, u"SP"_s},
                                     {u"CDPAISDEST"_s, u"0639"_s},
                                     {u"SGESTADEST"_s, u"SP"_s}});
+    // A CEST typed with its points keeps them.
+    QVariantMap formatted = inState;
+    formatted.insert(u"CDCEST"_s, u"01.001.00"_s);
+    // Other punctuation gives way to the points.
+    QVariantMap hyphened = inState;
+    hyphened.insert(u"CDCEST"_s, u"01-001-00"_s);
     // The same with an IPI framework that does not exist: the product level refuses the
     // differential before it checks the reference codes.
     QVariantMap framework = inState;
@@ -65,6 +71,8 @@ TEST_F(ChainScreenTest, EachLevelShowsTheFirstOfTwoFailingStepsInItsOrder)
         {Padrao, "01", inState, kDifAliq, "01.001.00"},
         {NCM, "01", inState, kDifAliq, "01.001.00"},
         {Produto, "01", inState, kDifAliq, "0100100"},
+        {Padrao, "01", formatted, kDifAliq, "01.001.00"},
+        {Padrao, "01", hyphened, kDifAliq, "01.001.00"},
         {Padrao, "01", framework, noFramework, "0100100"},
         {NCM, "01", framework, noFramework, "0100100"},
         {Produto, "01", framework, kDifAliq, "0100100"},
