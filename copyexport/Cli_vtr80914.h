@@ -1,5 +1,7 @@
 #pragma once
 
+#include "copyexport/MessageHost.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -14,8 +16,9 @@ struct Unit
 {
     QPointer<TfrmMsgRegraFisc> frmMsgRegraFisc;
     bool boIdCriado = false;
-    QString stTela;  // context code of the record the messages belong to
-    QString stMudaTela;
+    QString stTela;      // context code of the record the messages belong to
+    QString stMudaTela;  // the context whose messages were left unsaved
+    MessageHost host;    // set by the main screen while it is open
 };
 
 Unit &unit();

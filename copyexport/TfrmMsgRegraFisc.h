@@ -2,13 +2,37 @@
 
 #include "frame/widgets/TfrmPadraoGrid.h"
 
-// "Mensagem da Regra Fiscal" (VTR80914).
+struct MessageContext;
+
+// "Mensagem da Regra Fiscal" (VTR80914): the messages of the record current in one of the
+// main screen's detail grids. It saves nothing: it edits the main screen's message rows,
+// which go to the server with the detail record, marks that record as having messages or
+// not and leaves it in edit.
 class TfrmMsgRegraFisc final : public frame::TfrmPadraoGrid
 {
     Q_OBJECT
 public:
     explicit TfrmMsgRegraFisc(QWidget *parent = nullptr);
+    ~TfrmMsgRegraFisc() override;
+
+    // The messages of the context's record from the server (also the refresh action).
+    void loadMessages();
+    // The button rule after confirm and cancel.
+    void ControlaBotoes();
+
+public Q_SLOTS:
+    void sbtConfirmarClick() override;
+    void sbtCancelarClick() override;
+    void sbtVerificarClick() override;
 
 protected:
     void FormClose(frame::CloseAction &action) override;
+
+private:
+    void chooseMessage();
+    void refuseEmptyNewMessage();
+    void markDetail();
+    frame::RecordSet *detail() const;
+
+    const MessageContext *m_context = nullptr;
 };

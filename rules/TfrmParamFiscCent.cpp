@@ -26,6 +26,7 @@ TfrmParamFiscCent::TfrmParamFiscCent(QWidget *parent)
 
 TfrmParamFiscCent::~TfrmParamFiscCent()
 {
+    unwireMessageEditor();
     // The children are deleted after this body; the signals they send on the way out must
     // not reach handlers that read record sets already gone.
     for (QObject *child : findChildren<QObject *>())

@@ -227,8 +227,10 @@ private:
     void wireToolbar();
     void wireDetailGrids();  // the tax detail grids' keys, clicks and lookups
     void wireValidators();
-    void wireDetailChecks();  // the tax detail levels' chains, over the validators
+    void wireDetailChecks();   // the tax detail levels' chains, over the validators
     void wireNcmOperations();  // "Operação por NCM" and its menu items
+    void wireMessageEditor();  // what the message editor reads, and the grids that open it
+    void unwireMessageEditor();
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

@@ -4,6 +4,7 @@
 #include "cfop/CfopLevels.h"
 #include "frame/core/Pictures.h"
 #include "frame/core/RecordSet.h"
+#include "rules/Cli_vtr80900.h"
 #include "rules/ParamFiscCentSets.h"
 #include "taxdetail/TaxDetailLevels.h"
 
@@ -31,26 +32,35 @@ void TfrmParamFiscCent::wireControllers()
         .messages = &msgPadrao,
         .showRuleState = [this] { m_controllers->ruleList->runStateChange(); }});
 
+    Cli_vtr80900::Unit &unit = Cli_vtr80900::unit();
+    // Only the tax details show a CEST.
+    int *const cestMarkers[] = {&unit.inAuxMascaraCDCESTPadrao, &unit.inAuxMascaraCDCESTNCM,
+                                &unit.inAuxMascaraCDCESTProduto};
     const auto levels = [&](std::span<const taxdetail::LevelDesc> descs,
                             std::span<const paramfisccent::LevelMembers> members,
-                            frame::DataSource *owner) {
+                            frame::DataSource *owner, std::span<int *const> markers) {
         Controllers::Levels made;
         for (size_t i = 0; i < descs.size(); ++i) {
             const paramfisccent::LevelMembers &m = members[i];
             made.push_back(std::make_unique<taxdetail::LevelController>(
-                descs[i], taxdetail::LevelController::Parts{
-                              .list = list(this->*m.set, this->*m.source, this->*m.grid),
-                              .net = netParamFiscCent,
-                              .aux = this->*m.aux,
-                              .page = this->*m.page,
-                              .menuItem = this->*m.menuItem,
-                              .owner = owner,
-                              .catalogue = &msgPadrao}));
+                descs[i],
+                taxdetail::LevelController::Parts{
+                    .list = list(this->*m.set, this->*m.source, this->*m.grid),
+                    .net = netParamFiscCent,
+                    .aux = this->*m.aux,
+                    .page = this->*m.page,
+                    .menuItem = this->*m.menuItem,
+                    .owner = owner,
+                    .catalogue = &msgPadrao,
+                    .messages = cdsMensagem,
+                    .statusRefresh = [this] { m_controllers->activation->AtualizaStatusRegra(); },
+                    .cestMarker = i < markers.size() ? markers[i] : nullptr}));
         }
         return made;
     };
-    c.taxLevels = levels(taxdetail::levels(), paramfisccent::taxLevelMembers(), dtsImposto);
-    c.cfopLevels = levels(cfop::levels(), paramfisccent::cfopLevelMembers(), dtsPadrao);
+    c.taxLevels =
+        levels(taxdetail::levels(), paramfisccent::taxLevelMembers(), dtsImposto, cestMarkers);
+    c.cfopLevels = levels(cfop::levels(), paramfisccent::cfopLevelMembers(), dtsPadrao, {});
 
     c.taxList = std::make_unique<rules::TaxListController>(
         rules::TaxListController::Parts{
@@ -136,6 +146,7 @@ void TfrmParamFiscCent::wireControllers()
     wireValidators();
     wireDetailChecks();
     wireNcmOperations();
+    wireMessageEditor();
 }
 
 taxdetail::LevelController &TfrmParamFiscCent::taxLevel(int index) const

@@ -38,6 +38,34 @@ LevelController::LevelController(const LevelDesc &desc, const Parts &parts, QObj
     if (m_parts.catalogue)
         attachFieldConversions(set(), *m_parts.catalogue, cestEdited);
     set().events().onNewRecord = [this](frame::RecordSet &) { fillNewRecord(); };
+    // A level shown without a server (a grid on its own) keeps its changes to itself.
+    if (m_desc.save.method && m_parts.net)
+        attachSave();
+}
+
+void LevelController::attachSave()
+{
+    m_save = std::make_unique<LevelSave>(
+        m_desc.save, LevelSave::Parts{.net = m_parts.net,
+                                      .set = &set(),
+                                      .aux = m_parts.aux,
+                                      .messages = m_parts.messages,
+                                      .catalogue = m_parts.catalogue,
+                                      .statusRefresh =
+                                          [this] {
+                                              if (m_parts.statusRefresh)
+                                                  m_parts.statusRefresh();
+                                          },
+                                      .stateChange = [this] { runStateChange(); },
+                                      .refresh =
+                                          [this] {
+                                              // As the refresh action does it.
+                                              const frame::BusyScope busy(kLoadBusy);
+                                              refresh();
+                                          },
+                                      .emptyFields = [this] { return emptyFields(); },
+                                      .cestMarker = m_parts.cestMarker});
+    m_save->attach();
 }
 
 void LevelController::fillNewRecord()

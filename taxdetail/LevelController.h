@@ -4,8 +4,11 @@
 #include "frame/wire/Value.h"
 #include "taxdetail/DetailChecks.h"
 #include "taxdetail/LevelDesc.h"
+#include "taxdetail/LevelSave.h"
 
 #include <QString>
+
+#include <functional>
 
 #include <memory>
 
@@ -47,6 +50,11 @@ public:
         frame::DataSource *owner = nullptr;
         // The screen's catalogue, whose texts the coded fields show and accept.
         const frame::Messages *catalogue = nullptr;
+        // The saves: the screen's message rows (cdsMensagem), the rule's status refresh and
+        // the level's CEST display marker.
+        frame::RecordSet *messages = nullptr;
+        std::function<void()> statusRefresh{};
+        int *cestMarker = nullptr;
     };
 
     LevelController(const LevelDesc &desc, const Parts &parts, QObject *parent = nullptr);
@@ -87,11 +95,13 @@ protected:
 private:
     frame::ValueList loadArguments() const;
     void fillNewRecord();
+    void attachSave();
     void applyPmcButtons();
 
     const LevelDesc &m_desc;
     Parts m_parts;
     std::unique_ptr<DetailChecks> m_checks;
+    std::unique_ptr<LevelSave> m_save;
 };
 
 }  // namespace taxdetail

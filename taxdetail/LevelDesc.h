@@ -18,6 +18,21 @@ struct NewValue
 };
 inline constexpr const char16_t *kFromOwner = nullptr;
 
+// How a level's accepted records, and the messages edited for the current one, reach the
+// server (LevelSave).
+struct SaveDesc
+{
+    const char *method = nullptr;   // none: the level's saves are made elsewhere
+    bool sendsEmptyFields = false;  // the NCM save's second argument
+    const char *messageMethod = nullptr;
+    // The message save's arguments after its delta: fields of the detail record, in call
+    // order; NRSEQDADOSFISC stands for the detail's key.
+    std::span<const char16_t *const> messageArgs = {};
+    // When only the messages were saved, the refresh action runs before the status refresh
+    // (after it otherwise).
+    bool refreshBeforeStatus = false;
+};
+
 // One level of a rule's tax details or CFOPs. The three levels of each share one
 // implementation (LevelController); what sets a level apart is written here.
 struct LevelDesc
@@ -62,6 +77,7 @@ struct LevelDesc
     // ChainStep::General, each in the level's order (none: the level has no chain here).
     std::span<const ChainStep> beforePost = {};
     std::span<const GeneralCheck> generalChecks = {};
+    SaveDesc save = {};
 };
 
 }  // namespace taxdetail

@@ -222,6 +222,13 @@ constexpr GeneralCheck kGeneralPadrao[] = {
 constexpr GeneralCheck kGeneralScoped[] = {GeneralCheck::RateGiven, GeneralCheck::RateRange,
                                            GeneralCheck::ServerRate, GeneralCheck::CstParameters};
 
+// The message saves' keys after their delta; NRSEQDADOSFISC is the detail's key.
+constexpr const char16_t *kMessageKeysPadrao[] = {u"CDREGRAFISC", u"CDIMPOSTO", u"NRSEQDADOSFISC"};
+constexpr const char16_t *kMessageKeysNCM[] = {u"CDREGRAFISC", u"CDIMPOSTO", u"CDCLASFISC",
+                                               u"NRSEQDADOSFISC"};
+constexpr const char16_t *kMessageKeysProduto[] = {u"CDREGRAFISC", u"CDIMPOSTO", u"CDPRODUTO",
+                                                   u"NRSEQDADOSFISC"};
+
 constexpr LevelDesc kLevels[] = {
     {.level = Level::Padrao,
      .recordSet = "cdsImpostoPadrao",
@@ -244,7 +251,11 @@ constexpr LevelDesc kLevels[] = {
      .refreshAfterCancel = true,
      .pmcColumns = true,
      .beforePost = kChainPadrao,
-     .generalChecks = kGeneralPadrao},
+     .generalChecks = kGeneralPadrao,
+     .save = {.method = "SetImpostoPadrao",
+              .messageMethod = "SetMsgImpPad",
+              .messageArgs = kMessageKeysPadrao,
+              .refreshBeforeStatus = true}},
     {.level = Level::NCM,
      .recordSet = "cdsImpostoNCM",
      .aux = "cdsAuxImpostoNCM",
@@ -267,7 +278,11 @@ constexpr LevelDesc kLevels[] = {
      .ncmOperations = true,
      .pmcColumns = true,
      .beforePost = kChainNCM,
-     .generalChecks = kGeneralScoped},
+     .generalChecks = kGeneralScoped,
+     .save = {.method = "SetImpostoNCM",
+              .sendsEmptyFields = true,
+              .messageMethod = "SetMsgImpNCM",
+              .messageArgs = kMessageKeysNCM}},
     {.level = Level::Produto,
      .recordSet = "cdsImpostoProduto",
      .aux = "cdsAuxProdutoImposto",
@@ -289,7 +304,10 @@ constexpr LevelDesc kLevels[] = {
      .ncmOperations = true,
      .pmcColumns = true,
      .beforePost = kChainProduto,
-     .generalChecks = kGeneralScoped},
+     .generalChecks = kGeneralScoped,
+     .save = {.method = "SetImpostoProduto",
+              .messageMethod = "SetMsgImpProd",
+              .messageArgs = kMessageKeysProduto}},
 };
 
 }  // namespace

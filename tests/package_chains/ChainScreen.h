@@ -92,6 +92,9 @@ protected:
         }
         for (auto it = all.cbegin(); it != all.cend(); ++it)
             set.fieldByName(it.key())->setValue(it.value());
+        // The chain is what these cases check: an accepted record stays on the client, for
+        // discard() to drop, instead of going on to the level's save and the server's checks.
+        set.events().afterPost = nullptr;
         const bool accepted = frame::guarded(QStringLiteral("post"), [&] { set.post(); });
         EXPECT_EQ(interaction.busyDepth(), 0);
         EXPECT_EQ(accepted, lastError().isEmpty()) << lastError().toStdString();

@@ -1,0 +1,45 @@
+#include "rules/TfrmParamFiscCent.h"
+
+#include "copyexport/Cli_vtr80914.h"
+#include "frame/core/RecordSet.h"
+#include "frame/widgets/DbGrid.h"
+#include "frame/widgets/GridRoutines.h"
+
+// The message editor edits this screen's message rows for the record current in a detail
+// grid; each tax detail grid opens it from its message column.
+
+void TfrmParamFiscCent::wireMessageEditor()
+{
+    Cli_vtr80914::unit().host = MessageHost{
+        .net = netParamFiscCent,
+        .messages = cdsMensagem,
+        .registered = qryMensagem,
+        .catalogue = &msgPadrao,
+        .detailSet =
+            [this](const char *name) { return findChild<frame::RecordSet *>(QLatin1String(name)); },
+        .refreshGrids =
+            [this] {
+                for (frame::DbGrid *grid : {dbgImpostoPadrao, dbgNCM, dbgImpostoProduto,
+                                            dbgPadraoCFOP, dbgNCMCFOP, dbgCFOP})
+                    frame::RefreshGrid(grid);
+            }};
+    const struct
+    {
+        frame::DbGrid *grid;
+        const char *context;
+    } openers[] = {{dbgImpostoPadrao, "IP"}, {dbgNCM, "IN"}, {dbgImpostoProduto, "IR"}};
+    for (const auto &opener : openers) {
+        frame::DbGrid *grid = opener.grid;
+        const QString context = QString::fromLatin1(opener.context);
+        grid->OnEditButtonClick = [grid, context] {
+            if (grid->selectedField().compare(u"CDMENSAGEM", Qt::CaseInsensitive) == 0)
+                Cli_vtr80914::CriaMsgRegraFisc(context);
+        };
+    }
+}
+
+void TfrmParamFiscCent::unwireMessageEditor()
+{
+    // An editor opened by another screen of the package finds no main screen to edit.
+    Cli_vtr80914::unit().host = MessageHost();
+}
