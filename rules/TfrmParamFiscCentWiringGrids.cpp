@@ -1,6 +1,7 @@
 #include "rules/ParamFiscCentControllers.h"
 #include "rules/TfrmParamFiscCent.h"
 
+#include "copyexport/Cli_vtr80914.h"
 #include "taxdetail/TaxDetailLevels.h"
 
 #include <QTimer>
@@ -34,7 +35,10 @@ void TfrmParamFiscCent::wireDetailGrids()
                                             .cdsEnqLegalIPI = cdsEnqLegalIPI,
                                             .cdsCodEspSubTrib = cdsCodEspSubTrib,
                                             .cdsCodBenefFiscal = cdsCodBenefFiscal,
-                                            .cdsCodClassTrib = cdsCodClassTrib}));
+                                            .cdsCodClassTrib = cdsCodClassTrib,
+                                            .openMessageEditor = [](const QString &context) {
+                                                Cli_vtr80914::CriaMsgRegraFisc(context);
+                                            }}));
         c.taxGrids.push_back(std::make_unique<taxdetail::DetailGridEditing>(
             level.desc(),
             taxdetail::DetailGridEditing::Parts{

@@ -6,7 +6,8 @@
 #include "frame/widgets/GridRoutines.h"
 
 // The message editor edits this screen's message rows for the record current in a detail
-// grid; each tax detail grid opens it from its message column.
+// grid; each tax detail grid opens it from its message column (its lookups, wired with the
+// grids).
 
 void TfrmParamFiscCent::wireMessageEditor()
 {
@@ -23,19 +24,6 @@ void TfrmParamFiscCent::wireMessageEditor()
                                             dbgPadraoCFOP, dbgNCMCFOP, dbgCFOP})
                     frame::RefreshGrid(grid);
             }};
-    const struct
-    {
-        frame::DbGrid *grid;
-        const char *context;
-    } openers[] = {{dbgImpostoPadrao, "IP"}, {dbgNCM, "IN"}, {dbgImpostoProduto, "IR"}};
-    for (const auto &opener : openers) {
-        frame::DbGrid *grid = opener.grid;
-        const QString context = QString::fromLatin1(opener.context);
-        grid->OnEditButtonClick = [grid, context] {
-            if (grid->selectedField().compare(u"CDMENSAGEM", Qt::CaseInsensitive) == 0)
-                Cli_vtr80914::CriaMsgRegraFisc(context);
-        };
-    }
 }
 
 void TfrmParamFiscCent::unwireMessageEditor()

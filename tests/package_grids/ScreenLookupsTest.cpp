@@ -98,3 +98,22 @@ TEST_F(DetailGridScreenTest, TheKeyOfANewScopedRecordIsPickedByItsButton)
     }
     EXPECT_FALSE(form->cdsClasFisc->isEmpty());
 }
+
+// The message column's button opens the message editor for the level's context, besides the
+// lookups the same button runs on the other columns.
+TEST_F(DetailGridScreenTest, TheMessageColumnsButtonOpensTheMessageEditor)
+{
+    press(Qt::Key_Insert);
+    ASSERT_EQ(set->state(), u"insert"_s);
+    grid->setSelectedField(u"CDMENSAGEM");
+    ASSERT_EQ(grid->selectedField(), u"CDMENSAGEM"_s);
+    QString shown;
+    interaction.answerModal([&](QWidget *w) {
+        shown = w->objectName();
+        return 0;
+    });
+    ASSERT_TRUE(frame::guarded(u"button"_s, [&] { grid->OnEditButtonClick(); }));
+    EXPECT_EQ(shown, u"frmMsgRegraFisc"_s);
+    EXPECT_TRUE(interaction.entries(testsupport::ScriptedInteraction::Kind::Pick).isEmpty());
+    set->cancel();
+}
