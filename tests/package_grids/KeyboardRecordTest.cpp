@@ -41,6 +41,11 @@ TEST_F(DetailGridScreenTest, AWholeDefaultRecordIsTypedFromTheKeyboardAlone)
     // The starting values the keys left alone.
     EXPECT_EQ(set->fieldByName(u"IDTRATIMPST")->asString(), QString());
     EXPECT_EQ(set->fieldByName(u"CDMENSAGEM")->asString(), u"N"_s);
+    // The post's save stored it, as typed.
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM DADOSFISCPADRAO WHERE CDREGRAFISC = '0000000005' AND "
+                    "CDIMPOSTO = '01' AND CDFISCOPER = '102' AND SGESTAORIG = 'PR' AND "
+                    "IDMOTIDESSTNFE = '16'"_s),
+              1);
     EXPECT_TRUE(interaction.unexpected().isEmpty());
 }
 
