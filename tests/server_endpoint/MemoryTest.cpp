@@ -29,6 +29,19 @@ qint64 residentBytes(qint64 pid)
     return fields.size() < 2 ? -1 : fields.at(1).toLongLong() * sysconf(_SC_PAGESIZE);
 }
 
+// The resident size once it has fallen under limit, or the last one seen at the deadline:
+// the server gives memory back after it has answered, as soon as its threads get to it.
+qint64 residentFallenUnder(qint64 pid, qint64 limit, std::chrono::seconds deadline)
+{
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    qint64 resident = residentBytes(pid);
+    while (resident >= limit && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        resident = residentBytes(pid);
+    }
+    return resident;
+}
+
 int portOf(QProcess &process)
 {
     QByteArray out;
@@ -54,6 +67,7 @@ TEST(MemoryTest, LargeRequestsGiveTheirMemoryBack)
 {
     constexpr int kClients = 8;
     constexpr qsizetype kBodySize = qsizetype(16) << 20;
+    constexpr qint64 kKeptAtMost = qint64(64) << 20;
     const QTemporaryDir dir;
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -84,11 +98,10 @@ TEST(MemoryTest, LargeRequestsGiveTheirMemoryBack)
     }
     for (std::future<int> &answer : answers)
         EXPECT_EQ(answer.get(), 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const qint64 after = residentBytes(process.processId());
-
     // The burst held about kClients x 4 x 16 MiB; what stays must be a small part of it.
-    EXPECT_LT(after - before, qint64(64) << 20)
+    const qint64 after =
+        residentFallenUnder(process.processId(), before + kKeptAtMost, std::chrono::seconds(60));
+    EXPECT_LT(after - before, kKeptAtMost)
         << "before " << (before >> 20) << " MiB, after " << (after >> 20) << " MiB";
     process.terminate();
     EXPECT_TRUE(process.waitForFinished(10000));

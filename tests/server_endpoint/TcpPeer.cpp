@@ -115,6 +115,11 @@ std::optional<TcpPeer::Answer> TcpPeer::read(std::chrono::milliseconds timeout)
     }
 }
 
+bool TcpPeer::firstBytesWithin(std::chrono::milliseconds timeout)
+{
+    return !m_received.empty() || receive(Clock::now() + timeout);
+}
+
 bool TcpPeer::readContinue(std::chrono::milliseconds timeout)
 {
     const Clock::time_point deadline = Clock::now() + timeout;

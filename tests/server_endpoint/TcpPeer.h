@@ -38,6 +38,8 @@ public:
     // The next whole answer, skipping "100 Continue"; empty when the connection ended or
     // the time ran out first.
     std::optional<Answer> read(std::chrono::milliseconds timeout);
+    // Whether the first bytes of an answer arrive within the time; they are kept for read.
+    bool firstBytesWithin(std::chrono::milliseconds timeout);
     // Whether a 100 Continue arrives within the time (nothing else is read).
     bool readContinue(std::chrono::milliseconds timeout);
     // Whether the server ends the connection within the time; what it sends is dropped.

@@ -36,14 +36,15 @@ class LoadClient final : public std::enable_shared_from_this<LoadClient>
 {
 public:
     LoadClient(net::io_context &io, const tcp::endpoint &server, const std::string &request,
-               Clock::time_point until, std::function<void()> done)
+               Clock::time_point until, Clock::time_point deadline, std::function<void()> done)
         : m_onFinished(std::move(done)),
           m_strand(net::make_strand(io)),
           m_socket(m_strand),
           m_retry(m_strand),
           m_server(server),
           m_request(request),
-          m_until(until)
+          m_until(until),
+          m_deadline(std::max(until, deadline))
     {
         m_latencies.reserve(4096);
     }
@@ -79,7 +80,7 @@ private:
 
     void send()
     {
-        if (m_done || Clock::now() >= m_until)
+        if (m_done || over())
             return finish();
         m_sent = Clock::now();
         net::async_write(m_socket, net::buffer(m_request),
@@ -129,13 +130,20 @@ private:
         boost::system::error_code ignored;
         m_socket.close(ignored);
         m_buffer.clear();
-        if (Clock::now() >= m_until)
+        if (over())
             return finish();
         m_retry.expires_after(kReconnectAfter);
         m_retry.async_wait([self = shared_from_this()](const auto &ec) {
             if (!ec && !self->m_done)
                 self->connect();
         });
+    }
+
+    // A client without an answer yet stays on past the run's end, up to the deadline.
+    bool over() const
+    {
+        const Clock::time_point now = Clock::now();
+        return now >= m_deadline || (now >= m_until && !m_latencies.empty());
     }
 
     void finish()
@@ -154,6 +162,7 @@ private:
     const tcp::endpoint m_server;
     const std::string &m_request;
     const Clock::time_point m_until;
+    const Clock::time_point m_deadline;
     boost::beast::flat_buffer m_buffer;
     http::response<http::string_body> m_answer;
     Clock::time_point m_sent;
@@ -179,7 +188,8 @@ LoadResult runLoad(const LoadOptions &options)
     const tcp::endpoint server(net::ip::address_v4::loopback(), uint16_t(options.port));
     const Clock::time_point started = Clock::now();
     const Clock::time_point until = started + options.duration;
-    net::steady_timer cutOff(net::make_strand(io), until + kGrace);
+    const Clock::time_point deadline = started + options.answerDeadline;
+    net::steady_timer cutOff(net::make_strand(io), std::max(until, deadline) + kGrace);
     // The last client to finish ends the run at once instead of at the cut-off.
     std::atomic<int> running{options.clients};
     const auto finished = [&running, &cutOff] {
@@ -189,7 +199,7 @@ LoadResult runLoad(const LoadOptions &options)
     std::vector<std::shared_ptr<LoadClient>> clients;
     for (int i = 0; i < options.clients; ++i) {
         clients.push_back(
-            std::make_shared<LoadClient>(io, server, options.request, until, finished));
+            std::make_shared<LoadClient>(io, server, options.request, until, deadline, finished));
         clients.back()->start();
     }
     cutOff.async_wait([&clients](const auto &) {

@@ -12,6 +12,10 @@ struct LoadOptions
     int port = 0;
     int clients = 1;  // keep-alive connections, each sending its next request on the answer
     std::chrono::milliseconds duration{1000};
+    // Zero: every client stops at the end of duration. Otherwise a client that has had no
+    // answer by then goes on until its first one or until this long after the start, so a
+    // slow machine stretches the run instead of leaving clients unanswered.
+    std::chrono::milliseconds answerDeadline{0};
     std::string request;  // one whole HTTP request, sent again and again
     int threads = 2;      // of the generator itself
 };
@@ -30,9 +34,10 @@ struct LoadResult
     double perSecond() const { return seconds > 0 ? double(answersInTime) / seconds : 0; }
 };
 
-// Many keep-alive clients on loopback, on a few threads of their own, for a fixed time:
-// every client sends, waits for the whole answer, records the round trip, and sends again.
-// A client still waiting at the end gets a short grace, then is cut, so a run always ends.
+// Many keep-alive clients on loopback, on a few threads of their own, for a fixed time (or,
+// with answerDeadline, until each has had an answer): every client sends, waits for the
+// whole answer, records the round trip, and sends again. A client still waiting at the end
+// gets a short grace, then is cut, so a run always ends.
 LoadResult runLoad(const LoadOptions &options);
 
 // A POST of body to the server's RPC path with keep-alive (and the token when not empty).
