@@ -62,9 +62,9 @@ void checkGroupsLeft(MethodContext &ctx, const QString &rule)
 
 const TableSpec &groupTableSpec()
 {
-    static const TableSpec spec = tableSpecOf(ruleGroupsRead().table, ruleGroupsRead().columns,
-                                              {u"CDREGRAFISC"_s, u"CDGRUPOFISC"_s});
-    return spec;
+    static const TableSpec layout = tableSpecOf(ruleGroupsRead().table, ruleGroupsRead().columns,
+                                                {u"CDREGRAFISC"_s, u"CDGRUPOFISC"_s});
+    return layout;
 }
 
 frame::Value setGrupoFiscRegra(MethodContext &ctx)
@@ -89,7 +89,7 @@ void checkMessage(MethodContext &ctx, const RowValues &, const RowValues &after)
 // The server numbers every new message, whatever number it carried.
 const TableSpec &messageTableSpec()
 {
-    static const TableSpec spec = [] {
+    static const TableSpec layout = [] {
         TableSpec s = tableSpecOf(ruleMessagesRead().table, ruleMessagesRead().columns,
                                   {u"CDREGRAFISC"_s, u"NRMENSREGRAFISC"_s});
         s.generated = {{u"NRMENSREGRAFISC"_s,
@@ -101,7 +101,7 @@ const TableSpec &messageTableSpec()
         s.returnedKey = u"NRMENSREGRAFISC"_s;
         return s;
     }();
-    return spec;
+    return layout;
 }
 
 // Answers the number of the last message inserted or updated.

@@ -38,30 +38,30 @@ QVariant nextMessageNumber(MethodContext &ctx, const MessageOwner &owner, const 
 
 TableSpec specOf(const MessageOwner &owner)
 {
-    TableSpec spec;
-    spec.table = owner.messageTable;
+    TableSpec layout;
+    layout.table = owner.messageTable;
     for (const frame::FieldDef &f : messageFields())
-        spec.columns.append(
+        layout.columns.append(
             {f.name, owner.unstoredFields.contains(f.name) ? QString() : f.name, f.type});
     for (const MessageKey &k : owner.keys) {
         if (k.identifies)
-            spec.keyFields.append(k.column);
+            layout.keyFields.append(k.column);
         const int index = k.argument;
         const QVariant empty = owner.empty;
-        spec.generated.append({k.column,
-                               [index, empty](MethodContext &ctx, const RowValues &) {
-                                   return index < 0 ? empty : QVariant(ctx.text(index).trimmed());
-                               },
-                               true});
+        layout.generated.append({k.column,
+                                 [index, empty](MethodContext &ctx, const RowValues &) {
+                                     return index < 0 ? empty : QVariant(ctx.text(index).trimmed());
+                                 },
+                                 true});
     }
-    spec.keyFields.append(u"NRSEQMSG"_s);
-    spec.generated.append({u"NRSEQMSG"_s,
-                           [&owner](MethodContext &ctx, const RowValues &row) {
-                               return nextMessageNumber(ctx, owner, row);
-                           },
-                           true});
-    spec.returnedKey = u"NRSEQMSG"_s;
-    return spec;
+    layout.keyFields.append(u"NRSEQMSG"_s);
+    layout.generated.append({u"NRSEQMSG"_s,
+                             [&owner](MethodContext &ctx, const RowValues &row) {
+                                 return nextMessageNumber(ctx, owner, row);
+                             },
+                             true});
+    layout.returnedKey = u"NRSEQMSG"_s;
+    return layout;
 }
 
 void checkRecordStored(MethodContext &ctx, const MessageOwner &owner)

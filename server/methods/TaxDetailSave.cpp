@@ -15,16 +15,16 @@ namespace {
 
 TableSpec specOf(const TaxDetailLevel &level)
 {
-    TableSpec spec = tableSpecOf(level.read.table, level.read.columns,
-                                 {u"CDREGRAFISC"_s, u"CDIMPOSTO"_s, u"NRSEQDADOSFISC"_s});
-    spec.generated = {{u"NRSEQDADOSFISC"_s,
-                       [](MethodContext &ctx, const RowValues &) {
-                           return QVariant(
-                               db::tenDigits(db::nextKey(ctx.db, db::keys::detailSequence())));
-                       },
-                       true}};
-    spec.returnedKey = u"NRSEQDADOSFISC"_s;
-    return spec;
+    TableSpec layout = tableSpecOf(level.read.table, level.read.columns,
+                                   {u"CDREGRAFISC"_s, u"CDIMPOSTO"_s, u"NRSEQDADOSFISC"_s});
+    layout.generated = {{u"NRSEQDADOSFISC"_s,
+                         [](MethodContext &ctx, const RowValues &) {
+                             return QVariant(
+                                 db::tenDigits(db::nextKey(ctx.db, db::keys::detailSequence())));
+                         },
+                         true}};
+    layout.returnedKey = u"NRSEQDADOSFISC"_s;
+    return layout;
 }
 
 QString textOf(const RowValues &row, const char *field)
