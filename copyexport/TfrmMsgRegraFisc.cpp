@@ -5,7 +5,6 @@
 #include "frame/core/DataSource.h"
 #include "frame/core/Dispatch.h"
 #include "frame/core/Lookups.h"
-#include "frame/core/MensErro.h"
 #include "frame/core/Messages.h"
 #include "frame/core/MsgCodes.h"
 #include "frame/core/Query.h"
@@ -58,17 +57,10 @@ TfrmMsgRegraFisc::TfrmMsgRegraFisc(QWidget *parent)
                             .buttonStyle = frame::GridColumn::ButtonStyle::Ellipsis}});
     dbgPadrao->OnEditButtonClick = [this] { chooseMessage(); };
     dbgPadrao->OnDblClick = [this] { chooseMessage(); };
-    messages.events().beforePost = [this](RecordSet &) { refuseEmptyNewMessage(); };
     if (!messages.isActive())
         messages.createEmpty();
     if (unit.stTela != unit.stMudaTela || messages.isEmpty())
         loadMessages();
-}
-
-TfrmMsgRegraFisc::~TfrmMsgRegraFisc()
-{
-    if (host().messages)
-        host().messages->events().beforePost = nullptr;
 }
 
 RecordSet *TfrmMsgRegraFisc::detail() const
@@ -101,15 +93,6 @@ void TfrmMsgRegraFisc::chooseMessage()
     registered.open();
     if (frame::Pesquisar_Plus(registered.recordSet(), host().catalogue->Msg(u"Mens"_s)))
         messages.fieldByName(kText)->setValue(registered.recordSet().fieldByName(kText)->value());
-}
-
-// Reads the grid's cell: a text still in the cell editor counts.
-void TfrmMsgRegraFisc::refuseEmptyNewMessage()
-{
-    if (host().messages->dsState() != RecordSet::State::Insert)
-        return;
-    if (frame::GridText(dbgPadrao, kText).trimmed().isEmpty())
-        frame::MensErro(host().catalogue->Msg(u"Mens_inf"_s), true);
 }
 
 void TfrmMsgRegraFisc::markDetail()

@@ -7,13 +7,13 @@ struct MessageContext;
 // "Mensagem da Regra Fiscal" (VTR80914): the messages of the record current in one of the
 // main screen's detail grids. It saves nothing: it edits the main screen's message rows,
 // which go to the server with the detail record, marks that record as having messages or
-// not and leaves it in edit.
+// not and leaves it in edit. The check of a new message's text is the main screen's, on its
+// message rows; it reads this screen's grid.
 class TfrmMsgRegraFisc final : public frame::TfrmPadraoGrid
 {
     Q_OBJECT
 public:
     explicit TfrmMsgRegraFisc(QWidget *parent = nullptr);
-    ~TfrmMsgRegraFisc() override;
 
     // The messages of the context's record from the server (also the refresh action).
     void loadMessages();
@@ -30,7 +30,6 @@ protected:
 
 private:
     void chooseMessage();
-    void refuseEmptyNewMessage();
     void markDetail();
     frame::RecordSet *detail() const;
 

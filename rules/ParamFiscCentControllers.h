@@ -1,12 +1,16 @@
 #pragma once
 
+#include "rules/DetailMessageCheck.h"
+#include "rules/FiscalGroupEvents.h"
 #include "rules/LowerPages.h"
 #include "rules/NcmOperations.h"
 #include "rules/PagesController.h"
 #include "rules/RuleActivation.h"
+#include "rules/RuleChildGridKeys.h"
 #include "rules/RuleChildList.h"
 #include "rules/RuleGridController.h"
 #include "rules/RuleListController.h"
+#include "rules/RuleMessageEvents.h"
 #include "rules/TaxGridController.h"
 #include "rules/TaxListController.h"
 #include "rules/TfrmParamFiscCent.h"
@@ -43,4 +47,8 @@ struct TfrmParamFiscCent::Controllers
     std::vector<std::unique_ptr<taxdetail::DetailGridEditing>> taxGrids;  // per tax level
     std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
     std::unique_ptr<rules::NcmOperations> ncmOperations;
+    std::unique_ptr<rules::FiscalGroupEvents> groupEvents;
+    std::unique_ptr<rules::RuleMessageEvents> messageEvents;
+    std::vector<std::unique_ptr<rules::RuleChildGridKeys>> childGridKeys;  // groups, messages
+    std::unique_ptr<rules::DetailMessageCheck> detailMessageCheck;
 };

@@ -1,6 +1,7 @@
 #include "rules/RuleChildList.h"
 
 #include "frame/core/Lookups.h"
+#include "frame/core/Messages.h"
 #include "frame/core/RecordSet.h"
 #include "frame/core/ServerCall.h"
 #include "frame/widgets/DbGrid.h"
@@ -9,7 +10,11 @@ namespace rules {
 
 RuleChildList::RuleChildList(const Options &options, const Parts &parts, QObject *parent)
     : frame::ListAreaController(parts.list, parent), m_options(options), m_parts(parts)
-{}
+{
+    frame::RecordSet::Events &events = set().events();
+    events.afterPost = [this](frame::RecordSet &) { afterPost(); };
+    events.afterDelete = [this](frame::RecordSet &) { afterDelete(); };
+}
 
 void RuleChildList::prepareFirstActivation()
 {
@@ -53,6 +58,42 @@ void RuleChildList::stateChanged()
     grid().setColumnButtonStyle(m_options.keyField, isInserting()
                                                         ? frame::GridColumn::ButtonStyle::Ellipsis
                                                         : frame::GridColumn::ButtonStyle::None);
+}
+
+void RuleChildList::afterPost()
+{
+    save(true);
+}
+
+void RuleChildList::afterDelete()
+{
+    save(false);
+}
+
+// A refused save leaves the change pending and the comparison copy as it was: the error
+// goes on to the post or delete that started it.
+void RuleChildList::save(bool posted)
+{
+    const bool numbered = m_options.numberedField != nullptr;
+    frame::SaveRequest request{
+        .method = QString::fromLatin1(m_options.saveMethod),
+        .busyText =
+            m_parts.catalogue ? m_parts.catalogue->Msg(QStringLiteral("Atualizando")) : QString(),
+        .keyResult = numbered,
+        .aux = m_parts.aux};
+    request.followUps = [this, posted, numbered](const frame::SaveOutcome &outcome) {
+        if (!outcome.sent)
+            return;
+        if (m_parts.statusRefresh)
+            m_parts.statusRefresh();
+        runStateChange();
+        if (posted && numbered) {
+            refresh();
+            if (!outcome.key.isEmpty())
+                set().locateValue(m_options.numberedField, outcome.key, true);
+        }
+    };
+    frame::ServerCall::save(*m_parts.net, set(), request);
 }
 
 }  // namespace rules

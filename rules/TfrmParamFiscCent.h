@@ -114,6 +114,8 @@ public:
     frame::Query *qryGrupoFiscal = nullptr;  // fiscal groups (P_CDGRUPOFISC)
     frame::Query *qryMensagem = nullptr;     // active messages
     frame::DataSource *dtsPesqImposto = nullptr;
+    frame::DataSource *dtsPesqGrupoFiscal = nullptr;  // on qryGrupoFiscal, for the group search
+    frame::DataSource *dtsMensagem = nullptr;         // on qryMensagem
 
     // ---- Lower area: pages and grids ----------------------------------------------------
     frame::PageControl *pgcDadosFiscais = nullptr;
@@ -231,6 +233,8 @@ private:
     void wireNcmOperations();  // "Operação por NCM" and its menu items
     void wireMessageEditor();  // what the message editor reads, and the grids that open it
     void unwireMessageEditor();
+    // The checks, searches and keys of the fiscal groups and of the rule messages.
+    void wireGroupsAndMessages();
     QList<rules::LowerPage> lowerPageList() const;
     void prepareFirstActivation();  // edit masks, key fields and the first pages
 

@@ -77,6 +77,8 @@ void buildRecordSets(TfrmParamFiscCent &f)
     f.qryGrupoFiscal = taxdetail::createLookupQuery(u"qryGrupoFiscal", &f);
     f.qryMensagem = taxdetail::createLookupQuery(u"qryMensagem", &f);
     f.dtsPesqImposto = makeSource(f, "dtsPesqImposto", &f.qryPesqImposto->recordSet());
+    f.dtsPesqGrupoFiscal = makeSource(f, "dtsPesqGrupoFiscal", &f.qryGrupoFiscal->recordSet());
+    f.dtsMensagem = makeSource(f, "dtsMensagem", &f.qryMensagem->recordSet());
 
     buildLevels(f, taxdetail::levels(), taxLevelMembers());
     buildLevels(f, cfop::levels(), cfopLevelMembers());

@@ -75,18 +75,28 @@ void TfrmParamFiscCent::wireControllers()
             .messages = &msgPadrao},
         *c.activation);
 
+    const auto statusRefresh = [this] { m_controllers->activation->AtualizaStatusRegra(); };
     c.groups = std::make_unique<rules::RuleChildList>(
-        rules::RuleChildList::Options{
-            .loadMethod = "getGrupoFiscRegra", .insertsOnly = true, .keyField = u"CDGRUPOFISC"},
+        rules::RuleChildList::Options{.loadMethod = "getGrupoFiscRegra",
+                                      .saveMethod = "setGrupoFiscRegra",
+                                      .insertsOnly = true,
+                                      .keyField = u"CDGRUPOFISC"},
         rules::RuleChildList::Parts{.list = list(cdsGrupoFiscal, dtsGrupoFiscal, dbgGrupoFiscal),
                                     .net = netParamFiscCent,
                                     .aux = cdsAuxGrupoFiscal,
-                                    .rules = cdsRegra});
+                                    .rules = cdsRegra,
+                                    .catalogue = &msgPadrao,
+                                    .statusRefresh = statusRefresh});
     c.messages = std::make_unique<rules::RuleChildList>(
-        rules::RuleChildList::Options{.loadMethod = "getMensagemRegra", .refreshAfterCancel = true},
+        rules::RuleChildList::Options{.loadMethod = "getMensagemRegra",
+                                      .saveMethod = "setMensagemRegra",
+                                      .refreshAfterCancel = true,
+                                      .numberedField = u"NRMENSREGRAFISC"},
         rules::RuleChildList::Parts{.list = list(cdsMensagemRegra, dtsMensagemRegra, dbgMensagem),
                                     .net = netParamFiscCent,
-                                    .rules = cdsRegra});
+                                    .rules = cdsRegra,
+                                    .catalogue = &msgPadrao,
+                                    .statusRefresh = statusRefresh});
 
     c.lowerPages = std::make_unique<rules::LowerPages>(pgcDadosFiscais, lowerPageList());
     c.pages = std::make_unique<rules::PagesController>(
@@ -142,6 +152,7 @@ void TfrmParamFiscCent::wireControllers()
         *c.taxList, *c.pages);
     wireDetailGrids();
     wireToolbar();
+    wireGroupsAndMessages();
     wirePageMenuItems();
     wireValidators();
     wireDetailChecks();

@@ -1,13 +1,15 @@
+#include "rules/ParamFiscCentControllers.h"
 #include "rules/TfrmParamFiscCent.h"
 
 #include "copyexport/Cli_vtr80914.h"
+#include "copyexport/TfrmMsgRegraFisc.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
 #include "frame/widgets/GridRoutines.h"
 
 // The message editor edits this screen's message rows for the record current in a detail
 // grid; each tax detail grid opens it from its message column (its lookups, wired with the
-// grids).
+// grids). A new row's text is checked here, in the editor's grid.
 
 void TfrmParamFiscCent::wireMessageEditor()
 {
@@ -24,6 +26,14 @@ void TfrmParamFiscCent::wireMessageEditor()
                                             dbgPadraoCFOP, dbgNCMCFOP, dbgCFOP})
                     frame::RefreshGrid(grid);
             }};
+    m_controllers->detailMessageCheck = std::make_unique<rules::DetailMessageCheck>(
+        rules::DetailMessageCheck::Parts{.messages = cdsMensagem,
+                                         .catalogue = &msgPadrao,
+                                         .editorGrid = []() -> const frame::DbGrid * {
+                                             const TfrmMsgRegraFisc *editor =
+                                                 Cli_vtr80914::unit().frmMsgRegraFisc;
+                                             return editor ? editor->dbgPadrao : nullptr;
+                                         }});
 }
 
 void TfrmParamFiscCent::unwireMessageEditor()

@@ -130,6 +130,7 @@ TEST_F(ControlsTest, EditingAListLeavesOnlyItsOwnPagesReachable)
          {u"tshCFOP"_s, u"tshNCMCFOP"_s}},
         {"fiscal group inserted",
          [&] {
+             locateRule("0000000002");  // only a rule that uses fiscal groups takes one
              goTo(f->tshGrupoFiscal, nullptr, nullptr, f->dbgGrupoFiscal);
              press(f->mnuIncluir);
          },
@@ -145,6 +146,7 @@ TEST_F(ControlsTest, EditingAListLeavesOnlyItsOwnPagesReachable)
     ASSERT_EQ(enabledPages(), allPages());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        locateRule("0000000001");
         c.edit();
         EXPECT_EQ(enabledPages(), c.enabled);
         cancelAll();
@@ -175,6 +177,7 @@ TEST_F(ControlsTest, ButtonsFollowTheListInFocus)
          [&] { goTo(f->tshGrupoFiscal, nullptr, nullptr, f->dbgGrupoFiscal); }, u"10000000"},
         {"group being inserted",
          [&] {
+             locateRule("0000000002");  // only a rule that uses fiscal groups takes one
              goTo(f->tshGrupoFiscal, nullptr, nullptr, f->dbgGrupoFiscal);
              press(f->mnuIncluir);
          },
@@ -202,6 +205,7 @@ TEST_F(ControlsTest, ButtonsFollowTheListInFocus)
     locateRule("0000000001");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        locateRule("0000000001");
         c.arrange();
         EXPECT_EQ(standardActions(), QString::fromUtf16(c.actions));
         // Screen buttons show what their menu items allow.

@@ -47,6 +47,7 @@ protected:
 
 TEST_F(ToolbarTest, InsertOnTheGroupsPageWhileInsertingDoesNothing)
 {
+    locateRule("0000000002");  // only a rule that uses fiscal groups takes one
     show(form->pgcDadosFiscais, form->tshGrupoFiscal);
     focus(form->dbgGrupoFiscal);
     frame::RecordSet *groups = form->cdsGrupoFiscal;
