@@ -12,9 +12,9 @@ class RecordSet;
 }  // namespace frame
 
 // What the message editor uses of the main screen, which sets it while it is open: the
-// connection, the message rows it edits (cdsMensagem), the registered messages offered
-// for a choice (qryMensagem), the catalogue whose texts the choice and the check show, and
-// the detail record sets the contexts name.
+// connection, the message rows it edits (cdsMensagem, whose new rows the main screen
+// checks), the registered messages offered for a choice (qryMensagem), the catalogue whose
+// texts the choice shows, and the detail record sets the contexts name.
 struct MessageHost
 {
     frame::NetConnection *net = nullptr;
