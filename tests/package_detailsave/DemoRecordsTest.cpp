@@ -44,7 +44,7 @@ QString where(const Seeded &r)
 
 // Every tax detail record of the demo data, of every rule and level, opened on the main
 // screen and confirmed without a change: the screen's own checks accept it, and the server
-// stores it again as it was.
+// stores it again as it was. The CFOP records are left to the CFOP levels' own tests.
 class DemoRecordsTest : public DetailScreenTest
 {
 protected:

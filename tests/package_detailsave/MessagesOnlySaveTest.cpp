@@ -144,6 +144,9 @@ TEST_P(MessagesOnlySaveTest, SendsTheMessagesAloneThenRefreshesInTheLevelsOrder)
     EXPECT_EQ(details.changeCount(), 0);
     EXPECT_EQ((form->*c.aux)->recordCount(), details.recordCount());
     EXPECT_EQ(interaction.busyDepth(), 0);
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+    // Closing the screen asks whether to activate the rule the save made inactive: not now.
+    interaction.answerAlert(1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MessagesOnlySaveTest, ::testing::Range(0, 3));
