@@ -1,14 +1,14 @@
 #pragma once
 
-#include "rules/DetailMessageCheck.h"
-#include "rules/FiscalGroupEvents.h"
 #include "rules/LowerPages.h"
 #include "rules/NcmOperations.h"
+#include "rules/NewDetailMessageCheck.h"
 #include "rules/PagesController.h"
 #include "rules/RuleActivation.h"
 #include "rules/RuleChildGridKeys.h"
 #include "rules/RuleChildList.h"
 #include "rules/RuleGridController.h"
+#include "rules/RuleGroupEvents.h"
 #include "rules/RuleListController.h"
 #include "rules/RuleMessageEvents.h"
 #include "rules/TaxGridController.h"
@@ -36,6 +36,10 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<rules::TaxListController> taxList;
     std::unique_ptr<rules::RuleChildList> groups;
     std::unique_ptr<rules::RuleChildList> messages;
+    std::unique_ptr<rules::RuleGroupEvents> groupEvents;
+    std::unique_ptr<rules::RuleMessageEvents> messageEvents;
+    std::vector<std::unique_ptr<rules::RuleChildGridKeys>> childGridKeys;  // groups, messages
+    std::unique_ptr<rules::NewDetailMessageCheck> detailMessageCheck;
     std::unique_ptr<rules::LowerPages> lowerPages;
     std::unique_ptr<rules::PagesController> pages;
     std::unique_ptr<rules::RuleListController> ruleList;
@@ -47,8 +51,4 @@ struct TfrmParamFiscCent::Controllers
     std::vector<std::unique_ptr<taxdetail::DetailGridEditing>> taxGrids;  // per tax level
     std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
     std::unique_ptr<rules::NcmOperations> ncmOperations;
-    std::unique_ptr<rules::FiscalGroupEvents> groupEvents;
-    std::unique_ptr<rules::RuleMessageEvents> messageEvents;
-    std::vector<std::unique_ptr<rules::RuleChildGridKeys>> childGridKeys;  // groups, messages
-    std::unique_ptr<rules::DetailMessageCheck> detailMessageCheck;
 };

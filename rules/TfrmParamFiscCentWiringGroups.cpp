@@ -7,14 +7,14 @@
 void TfrmParamFiscCent::wireGroupsAndMessages()
 {
     Controllers &c = *m_controllers;
-    c.groupEvents = std::make_unique<rules::FiscalGroupEvents>(
-        rules::FiscalGroupEvents::Parts{.groups = cdsGrupoFiscal,
-                                        .aux = cdsAuxGrupoFiscal,
-                                        .rules = cdsRegra,
-                                        .registry = qryGrupoFiscal,
-                                        .registrySource = dtsPesqGrupoFiscal,
-                                        .grid = dbgGrupoFiscal,
-                                        .messages = &msgPadrao});
+    c.groupEvents = std::make_unique<rules::RuleGroupEvents>(
+        rules::RuleGroupEvents::Parts{.groups = cdsGrupoFiscal,
+                                      .aux = cdsAuxGrupoFiscal,
+                                      .rules = cdsRegra,
+                                      .registry = qryGrupoFiscal,
+                                      .registrySource = dtsPesqGrupoFiscal,
+                                      .grid = dbgGrupoFiscal,
+                                      .messages = &msgPadrao});
     c.messageEvents = std::make_unique<rules::RuleMessageEvents>(
         rules::RuleMessageEvents::Parts{.messages = cdsMensagemRegra,
                                         .rules = cdsRegra,

@@ -9,7 +9,7 @@
 
 // The message editor edits this screen's message rows for the record current in a detail
 // grid; each tax detail grid opens it from its message column (its lookups, wired with the
-// grids). A new row's text is checked here, in the editor's grid.
+// grids).
 
 void TfrmParamFiscCent::wireMessageEditor()
 {
@@ -26,14 +26,15 @@ void TfrmParamFiscCent::wireMessageEditor()
                                             dbgPadraoCFOP, dbgNCMCFOP, dbgCFOP})
                     frame::RefreshGrid(grid);
             }};
-    m_controllers->detailMessageCheck = std::make_unique<rules::DetailMessageCheck>(
-        rules::DetailMessageCheck::Parts{.messages = cdsMensagem,
-                                         .catalogue = &msgPadrao,
-                                         .editorGrid = []() -> const frame::DbGrid * {
-                                             const TfrmMsgRegraFisc *editor =
-                                                 Cli_vtr80914::unit().frmMsgRegraFisc;
-                                             return editor ? editor->dbgPadrao : nullptr;
-                                         }});
+    // A new message row's text is checked here, in the editor's grid.
+    m_controllers->detailMessageCheck = std::make_unique<rules::NewDetailMessageCheck>(
+        rules::NewDetailMessageCheck::Parts{.messages = cdsMensagem,
+                                            .catalogue = &msgPadrao,
+                                            .editorGrid = []() -> const frame::DbGrid * {
+                                                const TfrmMsgRegraFisc *editor =
+                                                    Cli_vtr80914::unit().frmMsgRegraFisc;
+                                                return editor ? editor->dbgPadrao : nullptr;
+                                            }});
 }
 
 void TfrmParamFiscCent::unwireMessageEditor()

@@ -1,4 +1,4 @@
-#include "rules/FiscalGroupEvents.h"
+#include "rules/RuleGroupEvents.h"
 
 #include "frame/core/Lookups.h"
 #include "frame/core/MensErro.h"
@@ -20,7 +20,7 @@ const QString kName = u"DSGRUPOFISC"_s;
 
 }  // namespace
 
-FiscalGroupEvents::FiscalGroupEvents(Parts parts) : m_parts(parts)
+RuleGroupEvents::RuleGroupEvents(Parts parts) : m_parts(parts)
 {
     RecordSet::Events &events = m_parts.groups->events();
     events.beforeInsert = [this](RecordSet &) { cdsGrupoFiscalBeforeInsert(); };
@@ -30,7 +30,7 @@ FiscalGroupEvents::FiscalGroupEvents(Parts parts) : m_parts(parts)
     m_parts.grid->OnEditButtonClick = [this] { dbgGrupoFiscalEditButtonClick(); };
 }
 
-QString FiscalGroupEvents::ruleText(const char16_t *field) const
+QString RuleGroupEvents::ruleText(const char16_t *field) const
 {
     const RecordSet &rules = *m_parts.rules;
     if (!rules.isActive() || rules.isEmpty())
@@ -38,12 +38,12 @@ QString FiscalGroupEvents::ruleText(const char16_t *field) const
     return rules.fieldByName(QStringView(field))->asString();
 }
 
-bool FiscalGroupEvents::inserting() const
+bool RuleGroupEvents::inserting() const
 {
     return m_parts.groups->dsState() == RecordSet::State::Insert;
 }
 
-void FiscalGroupEvents::vd_GrupoFiscal(bool required)
+void RuleGroupEvents::vd_GrupoFiscal(bool required)
 {
     try {
         checkGroup(required);
@@ -53,7 +53,7 @@ void FiscalGroupEvents::vd_GrupoFiscal(bool required)
     }
 }
 
-void FiscalGroupEvents::openRegistry(const QString &code, const QString &all)
+void RuleGroupEvents::openRegistry(const QString &code, const QString &all)
 {
     frame::Query &registry = *m_parts.registry;
     registry.close();
@@ -62,7 +62,7 @@ void FiscalGroupEvents::openRegistry(const QString &code, const QString &all)
     registry.open();
 }
 
-void FiscalGroupEvents::checkGroup(bool required)
+void RuleGroupEvents::checkGroup(bool required)
 {
     const frame::Messages &msg = *m_parts.messages;
     frame::Field &code = *m_parts.groups->fieldByName(kCode);
@@ -82,31 +82,31 @@ void FiscalGroupEvents::checkGroup(bool required)
     m_parts.groups->fieldByName(kName)->setValue(m_parts.registry->fieldByName(kName)->value());
 }
 
-void FiscalGroupEvents::cdsGrupoFiscalBeforeInsert()
+void RuleGroupEvents::cdsGrupoFiscalBeforeInsert()
 {
     if (ruleText(u"IDUTGRUPOFISCAL") == u"N")
         frame::MensErro(m_parts.messages->Msg(u"Inclusao_GrupFisc"_s), true);
 }
 
-void FiscalGroupEvents::cdsGrupoFiscalBeforePost()
+void RuleGroupEvents::cdsGrupoFiscalBeforePost()
 {
     vd_GrupoFiscal(true);
     m_parts.groups->fieldByName(u"CDREGRAFISC")->setAsString(ruleText(u"CDREGRAFISC"));
 }
 
-void FiscalGroupEvents::cdsGrupoFiscalBeforeDelete()
+void RuleGroupEvents::cdsGrupoFiscalBeforeDelete()
 {
     if (m_parts.groups->recordCount() == 1 && ruleText(u"IDUTGRUPOFISCAL") == u"S")
         frame::MensErro(m_parts.messages->Msg(u"Exclusao_Ult_GrupFisc"_s), true);
 }
 
-void FiscalGroupEvents::dbgGrupoFiscalColExit()
+void RuleGroupEvents::dbgGrupoFiscalColExit()
 {
     if (inserting() && m_parts.grid->selectedField().compare(kCode, Qt::CaseInsensitive) == 0)
         vd_GrupoFiscal(false);
 }
 
-void FiscalGroupEvents::dbgGrupoFiscalEditButtonClick()
+void RuleGroupEvents::dbgGrupoFiscalEditButtonClick()
 {
     openRegistry(QString(), u"T"_s);
     const frame::Messages &msg = *m_parts.messages;

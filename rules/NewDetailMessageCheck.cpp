@@ -1,4 +1,4 @@
-#include "rules/DetailMessageCheck.h"
+#include "rules/NewDetailMessageCheck.h"
 
 #include "frame/core/MensErro.h"
 #include "frame/core/Messages.h"
@@ -17,17 +17,17 @@ const QString kText = u"DSMENSAGEM"_s;
 
 }  // namespace
 
-DetailMessageCheck::DetailMessageCheck(Parts parts) : m_parts(std::move(parts))
+NewDetailMessageCheck::NewDetailMessageCheck(Parts parts) : m_parts(std::move(parts))
 {
     m_parts.messages->events().beforePost = [this](RecordSet &) { cdsMensagemBeforePost(); };
 }
 
-DetailMessageCheck::~DetailMessageCheck()
+NewDetailMessageCheck::~NewDetailMessageCheck()
 {
     m_parts.messages->events().beforePost = nullptr;
 }
 
-void DetailMessageCheck::cdsMensagemBeforePost()
+void NewDetailMessageCheck::cdsMensagemBeforePost()
 {
     const RecordSet &messages = *m_parts.messages;
     if (messages.dsState() != RecordSet::State::Insert)

@@ -13,7 +13,7 @@ namespace rules {
 // The main screen's check of a new message of a detail row (cdsMensagem): its text is read
 // from the message editor's grid, where the user types it, so a text still in the cell's
 // editor counts. An empty one is refused ("Mens_inf").
-class DetailMessageCheck final
+class NewDetailMessageCheck final
 {
 public:
     struct Parts
@@ -25,8 +25,8 @@ public:
         std::function<const frame::DbGrid *()> editorGrid;
     };
 
-    explicit DetailMessageCheck(Parts parts);
-    ~DetailMessageCheck();
+    explicit NewDetailMessageCheck(Parts parts);
+    ~NewDetailMessageCheck();
 
 private:
     void cdsMensagemBeforePost();

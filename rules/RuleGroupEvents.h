@@ -16,7 +16,7 @@ namespace rules {
 // group is registered and not yet in the rule's list as last loaded or saved
 // (cdsAuxGrupoFiscal); only a rule that uses fiscal groups takes one, and such a rule keeps
 // at least one. The list's saves are RuleChildList's.
-class FiscalGroupEvents final
+class RuleGroupEvents final
 {
 public:
     struct Parts
@@ -30,7 +30,7 @@ public:
         const frame::Messages *messages = nullptr;
     };
 
-    explicit FiscalGroupEvents(Parts parts);
+    explicit RuleGroupEvents(Parts parts);
 
     // The group code of the current row; `required` reports an empty code. Any failure
     // puts the focus on the code before it goes on.
