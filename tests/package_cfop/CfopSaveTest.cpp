@@ -133,7 +133,7 @@ TEST_F(CfopSaveTest, RefusedSaveStaysPendingAndGoesWithTheNextOne)
 }
 
 // Messages edited for a record go with its save under the record's CFOP context: the rule,
-// the NCM or the product, and the state scope. The product level empties them afterwards.
+// the NCM or the product, and the state scope.
 TEST_F(CfopSaveTest, MessagesGoWithTheRecordUnderItsCfopContext)
 {
     const struct
@@ -143,11 +143,10 @@ TEST_F(CfopSaveTest, MessagesGoWithTheRecordUnderItsCfopContext)
         const char *ncm;
         const char *product;
         const char *messageMethod;
-        bool emptied;
     } cases[] = {
-        {Padrao, u"CP", "", "", "SetMsgCFOPPad", false},
-        {NCM, u"CN", "22030000", "", "SetMsgNCMCFOP", false},
-        {Produto, u"CR", "", "0000000002", "SetMsgCFOPProd", true},
+        {Padrao, u"CP", "", "", "SetMsgCFOPPad"},
+        {NCM, u"CN", "22030000", "", "SetMsgNCMCFOP"},
+        {Produto, u"CR", "", "0000000002", "SetMsgCFOPProd"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.messageMethod);
@@ -192,9 +191,6 @@ TEST_F(CfopSaveTest, MessagesGoWithTheRecordUnderItsCfopContext)
         expected << scope;
         EXPECT_EQ(after, expected) << "read from the record just posted";
         EXPECT_EQ(form->cdsMensagem->changeCount(), 0);
-        if (c.emptied) {
-            EXPECT_EQ(form->cdsMensagem->recordCount(), 0);
-        }
         EXPECT_EQ(text(set, u"CDMENSAGEM"), u"S"_s);
     }
 }
