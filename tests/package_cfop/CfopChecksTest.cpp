@@ -353,3 +353,40 @@ TEST_F(CfopScreenTest, PostedRecordBelongsToTheCurrentRule)
         EXPECT_EQ(text(records(level), u"CDREGRAFISC"), QLatin1String(kRule));
     }
 }
+
+// A flag changed on a saved record is saved at once, or the check's message is shown and
+// the record stays in edit with the flag as changed.
+TEST_F(CfopScreenTest, FlagChangedOnASavedRecordIsSavedOrStaysInEditWithTheFlag)
+{
+    const struct
+    {
+        const char *storedCfop;
+        const char16_t *flag;
+        const char *refusal;  // nullptr: saved
+    } cases[] = {
+        {"102", u"IDDIFEALIQ", nullptr},
+        {"102", u"IDDIFALIQCUSPR", nullptr},
+        {"000", u"IDDIFEALIQ", "CFOP_NCAD"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.flag).toStdString() + " " + c.storedCfop);
+        storeOnly({{Padrao, nullptr, c.storedCfop, "I"}});
+        interaction.clear();
+        const bool posted = post(Padrao, false, [&](frame::RecordSet &set) {
+            type(set, {{c.flag, "S"}});
+        });
+        EXPECT_EQ(posted, c.refusal == nullptr) << lastMessage().toStdString();
+        const QString flagStored = QString::fromUtf16(c.flag) + u" = 'S'"_s;
+        frame::RecordSet &set = records(Padrao);
+        EXPECT_EQ(text(set, c.flag), u"S"_s);
+        if (!c.refusal) {
+            EXPECT_EQ(storedCount(Padrao, flagStored), 1);
+            EXPECT_EQ(set.state(), u"browse"_s);
+            continue;
+        }
+        EXPECT_EQ(lastMessage(), msg(c.refusal));
+        EXPECT_EQ(set.state(), u"edit"_s);
+        EXPECT_EQ(storedCount(Padrao, flagStored), 0);
+        set.cancel();
+    }
+}
