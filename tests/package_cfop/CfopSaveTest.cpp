@@ -53,6 +53,23 @@ protected:
                                 : u"%1 = '%2'"_s.arg(column, QLatin1String(r.storedKey));
     }
 
+    // Adds `message` in the message editor opened for the current record of the context's
+    // level, as the user would; false when the editor did not open.
+    bool addMessage(const QString &context, const QString &message)
+    {
+        interaction.answerModal([&](QWidget *w) {
+            auto *editor = qobject_cast<TfrmMsgRegraFisc *>(w);
+            if (!editor)
+                return 0;
+            editor->sbtIncluirClick();
+            editor->padraoSet()->fieldByName(u"DSMENSAGEM"_s)->setValue(message);
+            editor->sbtConfirmarClick();
+            editor->close();
+            return 0;
+        });
+        return act([&] { Cli_vtr80914::CriaMsgRegraFisc(context); });
+    }
+
     // The rule active again, in the database and as the screen shows it.
     void activateRule()
     {
@@ -155,17 +172,7 @@ TEST_F(CfopSaveTest, MessagesGoWithTheRecordUnderItsCfopContext)
         ASSERT_FALSE(set.isEmpty());
         const QString scope = text(set, u"IDCFOPINTEREST");
         const QString message = u"Mensagem de "_s + QString::fromUtf16(c.context);
-        interaction.answerModal([&](QWidget *w) {
-            auto *editor = qobject_cast<TfrmMsgRegraFisc *>(w);
-            if (!editor)
-                return 0;
-            editor->sbtIncluirClick();
-            editor->padraoSet()->fieldByName(u"DSMENSAGEM"_s)->setValue(message);
-            editor->sbtConfirmarClick();
-            editor->close();
-            return 0;
-        });
-        ASSERT_TRUE(act([&] { Cli_vtr80914::CriaMsgRegraFisc(QString::fromUtf16(c.context)); }))
+        ASSERT_TRUE(addMessage(QString::fromUtf16(c.context), message))
             << lastMessage().toStdString();
         ASSERT_EQ(set.state(), u"edit"_s);
         ASSERT_EQ(form->cdsMensagem->changeCount(), 1);
