@@ -201,3 +201,34 @@ TEST_F(CfopSaveTest, MessagesGoWithTheRecordUnderItsCfopContext)
         EXPECT_EQ(text(set, u"CDMENSAGEM"), u"S"_s);
     }
 }
+
+// Moving in browse empties the message rows of the record left, so that the editor shows
+// the messages of the record arrived on; a record being inserted keeps them.
+TEST_F(CfopScreenTest, ScrollEmptiesTheMessagesOnlyOutsideEditing)
+{
+    storeOnly({{Padrao, nullptr, "102", "E"}, {Padrao, nullptr, "405", "I"}});
+    show(Padrao);
+    frame::RecordSet &set = records(Padrao);
+    ASSERT_EQ(set.recordCount(), 2);
+    frame::RecordSet &messages = *form->cdsMensagem;
+    const struct
+    {
+        const char *name;
+        std::function<void()> move;
+        int messagesAfter;
+    } cases[] = {
+        {"browse, to the second", [&] { set.setRecNo(2); }, 0},
+        {"browse, to the first", [&] { set.setRecNo(1); }, 0},
+        {"inserting", [&] { set.append(); }, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.createEmpty();
+        messages.append();
+        messages.fieldByName(u"DSMENSAGEM"_s)->setValue(u"Texto"_s);
+        messages.post();
+        c.move();
+        EXPECT_EQ(messages.recordCount(), c.messagesAfter);
+    }
+    set.cancel();
+}
