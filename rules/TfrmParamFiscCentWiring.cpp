@@ -156,6 +156,7 @@ void TfrmParamFiscCent::wireControllers()
     wirePageMenuItems();
     wireValidators();
     wireDetailChecks();
+    wireCfopChecks();
     wireNcmOperations();
     wireMessageEditor();
 }
