@@ -15,15 +15,50 @@ namespace {
 
 std::unique_ptr<testsupport::TestDatabase> g_database;
 std::unique_ptr<testsupport::InProcessServer> g_server;
+QString g_unavailable;  // why the suite's database could not be made
 const QByteArray kToken = QByteArrayLiteral("token-dos-testes-do-pacote");
+
+// SQLite unless the suite is registered to run on PostgreSQL too (TEST_PACKAGE_BACKEND).
+testsupport::Backend suiteBackend()
+{
+    return qEnvironmentVariable("TEST_PACKAGE_BACKEND") == u"postgresql"
+               ? testsupport::Backend::PostgreSQL
+               : testsupport::Backend::SQLite;
+}
+
+// The lookups read the server's database, as with the embedded server.
+void openSharedDatabase()
+{
+    const server::DatabaseUrl &url = g_database->url();
+    if (g_database->backend() == testsupport::Backend::SQLite) {
+        host::SharedDbModule::open(url.path);
+        return;
+    }
+    const std::pair<const char *, QVariant> settings[] = {
+        {"database/product", QStringLiteral("postgresql")},
+        {"database/name", url.database},
+        {"database/host", url.host},
+        {"database/port", url.port},
+        {"database/user", url.user},
+        {"database/password", url.password}};
+    for (const auto &[key, value] : settings)
+        frame::Settings::setValue(QString::fromLatin1(key), value);
+    host::SharedDbModule::open(QString());
+}
 
 }  // namespace
 
 void PackageTest::SetUpTestSuite()
 {
-    QString why;
-    g_database = testsupport::TestDatabase::create(testsupport::Backend::SQLite, &why);
-    ASSERT_TRUE(g_database) << why.toStdString();
+    g_unavailable.clear();
+    g_database = testsupport::TestDatabase::create(suiteBackend(), &g_unavailable);
+    if (!g_database) {
+        // A missing PostgreSQL skips the suite, or fails it where every backend must run.
+        ASSERT_FALSE(suiteBackend() == testsupport::Backend::SQLite ||
+                     testsupport::requireAllBackends())
+            << g_unavailable.toStdString();
+        return;
+    }
     server::MethodTable table;
     server::registerMethods(table);
     testsupport::ServerConfig config;
@@ -76,12 +111,13 @@ void PackageTest::settle()
 
 void PackageTest::SetUp()
 {
+    if (!g_database)
+        GTEST_SKIP() << g_unavailable.toStdString();
     frame::Settings::setFile(QString());
     frame::Settings::clearOverrides();
     pointAtServer();
     m_scope = std::make_unique<frame::ScopedInteraction>(interaction);
-    // The lookups read the server's database, as with the embedded server.
-    host::SharedDbModule::open(g_database->url().path);
+    openSharedDatabase();
     window = std::make_unique<host::MainWindow>();
     window->show();
     QApplication::setActiveWindow(window.get());
@@ -91,6 +127,8 @@ void PackageTest::SetUp()
 
 void PackageTest::TearDown()
 {
+    if (!g_database)
+        return;
     Finalize();
     settle();
     window.reset();

@@ -26,6 +26,8 @@ protected:
     void SetUp() override
     {
         RuleListsScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(form);
         groups = form->cdsGrupoFiscal;
         grid = form->dbgGrupoFiscal;

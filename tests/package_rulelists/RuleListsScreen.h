@@ -19,9 +19,10 @@
 
 #include <functional>
 
-// The main screen on the demo data, with its server calls logged. Every case starts from
-// the seeded lists: the purchase rule uses fiscal groups and has 001 and 003, the sales rule
-// uses none and has one message; both start active, so a saved change shows.
+// The main screen on the demo data, with its server calls logged (on SQLite, and registered
+// once more on PostgreSQL). Every case starts from the seeded lists: the purchase rule uses
+// fiscal groups and has 001 and 003, the sales rule uses none and has one message; both start
+// active, so a saved change shows.
 class RuleListsScreenTest : public PackageTest
 {
 protected:
@@ -34,6 +35,8 @@ protected:
     void SetUp() override
     {
         PackageTest::SetUp();
+        if (IsSkipped())
+            return;
         exec(
             QStringLiteral("UPDATE REGRAFISCAL SET IDATIVREGRAFISC = 'S' "
                            "WHERE CDREGRAFISC IN ('0000000001', '0000000002')"));

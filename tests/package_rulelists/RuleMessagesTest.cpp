@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         RuleListsScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(form);
         messages = form->cdsMensagemRegra;
         grid = form->dbgMensagem;
