@@ -1,6 +1,7 @@
 #include "db/Schema.h"
 
 #include "db/ListVersion.h"
+#include "db/RuleListVersion.h"
 #include "db/Seed.h"
 #include "db/TableDef.h"
 #include "server/database/Connection.h"
@@ -95,11 +96,13 @@ void addNcmExceptions(sql::Connection &db)
 }
 
 // Step n brings a database from version n - 1 to version n: 2 adds the change counter of
-// the lists the server keeps in memory, 3 the access tokens, 4 the NCM exceptions.
+// the lists the server keeps in memory, 3 the access tokens, 4 the NCM exceptions, 5 the
+// change counter of the rule list kept in memory.
 const QList<std::function<void(sql::Connection &)>> &migrations()
 {
     static const QList<std::function<void(sql::Connection &)>> steps{
-        createVersionOne, createListVersion, addAccessTokens, addNcmExceptions};
+        createVersionOne, createListVersion, addAccessTokens, addNcmExceptions,
+        createRuleListVersion};
     return steps;
 }
 

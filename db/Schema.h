@@ -11,7 +11,7 @@ class Connection;
 namespace db {
 
 // The version this build's schema definition creates; later builds add migration steps.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 // Creates or migrates the schema to kSchemaVersion in one transaction of its own; running
 // it on a current database changes nothing. Safe when several servers start at once on

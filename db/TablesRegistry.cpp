@@ -124,6 +124,15 @@ TableDef versaoListas()
     return {QStringLiteral("VERSAOLISTAS"), {key("CDVERSAO", 1), counter}, names({"CDVERSAO"}), {}};
 }
 
+// The change counter of the rule list the server keeps in memory (db/RuleListVersion.h):
+// one row, CDVERSAO '1'.
+TableDef versaoRegras()
+{
+    ColumnDef counter = integer("NRVERSAO");
+    counter.notNull = true;
+    return {QStringLiteral("VERSAOREGRAS"), {key("CDVERSAO", 1), counter}, names({"CDVERSAO"}), {}};
+}
+
 // Which one-time loads have run, so a restart does not load them again.
 TableDef cargas()
 {
@@ -163,7 +172,8 @@ QList<TableDef> registryTables()
             auditoria(),
             chaves(),
             versaoListas(),
-            cargas()};
+            cargas(),
+            versaoRegras()};
 }
 
 }  // namespace db

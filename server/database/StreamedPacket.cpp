@@ -34,6 +34,7 @@ public:
         return m_out.data() + m_used;
     }
     void wrote(const char *end) { m_used = end - m_out.constData(); }
+    qsizetype used() const { return m_used; }
     void put(QByteArrayView bytes)
     {
         char *at = room(bytes.size());
@@ -128,8 +129,17 @@ void putCell(ByteSink &out, const sql::Rows &rows, int column, const frame::Fiel
     }
 }
 
+// Where the rows go: a flush, or a note of where each row begins in the kept bytes.
+struct RowsTarget
+{
+    const PacketFlush *flush = nullptr;
+    qsizetype pieceBytes = 0;
+    IndexedPacket *index = nullptr;
+    const std::function<void(const sql::Rows &)> *eachRow = nullptr;
+};
+
 void writeRows(sql::Rows &rows, const QList<frame::FieldDef> &fields, QByteArray &json,
-               const PacketFlush *flush, qsizetype pieceBytes)
+               const RowsTarget &target)
 {
     const QVarLengthArray<int, 64> columns = columnsOf(rows, fields);
     frame::JsonWriter head;
@@ -137,9 +147,15 @@ void writeRows(sql::Rows &rows, const QList<frame::FieldDef> &fields, QByteArray
     head.writeFields(fields);
     head.writeRaw(",\"rows\":[");
     json = head.take();
-    ByteSink out(json, flush, pieceBytes);
+    ByteSink out(json, target.flush, target.pieceBytes);
+    if (target.index)
+        target.index->rowsBegin = out.used();
     for (bool first = true; rows.next(); first = false) {
+        if (target.eachRow)
+            (*target.eachRow)(rows);
         out.put(first ? "[" : ",[");
+        if (target.index)
+            target.index->rowStarts.push_back(out.used() - 1);
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (i > 0)
                 out.put(",");
@@ -148,6 +164,8 @@ void writeRows(sql::Rows &rows, const QList<frame::FieldDef> &fields, QByteArray
         out.put("]");
         out.rowDone();
     }
+    if (target.index)
+        target.index->rowsEnd = out.used();
     out.put("]}}");
     out.finish();
 }
@@ -157,15 +175,24 @@ void writeRows(sql::Rows &rows, const QList<frame::FieldDef> &fields, QByteArray
 frame::Value streamedPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields)
 {
     QByteArray json;
-    writeRows(rows, fields, json, nullptr, 0);
+    writeRows(rows, fields, json, {});
     return frame::Value::fromEncoded(std::move(json));
+}
+
+IndexedPacket indexedPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields,
+                            const std::function<void(const sql::Rows &)> &eachRow)
+{
+    IndexedPacket packet;
+    writeRows(rows, fields, packet.json, {.index = &packet, .eachRow = &eachRow});
+    packet.json.squeeze();
+    return packet;
 }
 
 void streamPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields, qsizetype pieceBytes,
                   const PacketFlush &flush)
 {
     QByteArray piece;
-    writeRows(rows, fields, piece, &flush, pieceBytes);
+    writeRows(rows, fields, piece, {.flush = &flush, .pieceBytes = pieceBytes});
 }
 
 }  // namespace server

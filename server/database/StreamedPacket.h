@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <functional>
+#include <vector>
 
 namespace sql {
 class Rows;
@@ -29,5 +30,19 @@ using PacketFlush = std::function<void(QByteArrayView piece)>;
 // long list never sits whole in memory. A throw of flush ends the writing.
 void streamPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields, qsizetype pieceBytes,
                   const PacketFlush &flush);
+
+// The same bytes kept whole, with where each row begins: a list kept in memory is then
+// answered whole, or a run of its rows, without being written again. Row i starts with its
+// '[' at rowStarts[i]; rows i to j - 1 are the bytes from rowStarts[i] up to the ',' before
+// row j (rowsEnd after the last row). eachRow sees each row before it is written.
+struct IndexedPacket
+{
+    QByteArray json;
+    qsizetype rowsBegin = 0;  // just after the rows' opening '['
+    qsizetype rowsEnd = 0;    // at the rows' closing ']'
+    std::vector<qsizetype> rowStarts;
+};
+IndexedPacket indexedPacket(sql::Rows &rows, const QList<frame::FieldDef> &fields,
+                            const std::function<void(const sql::Rows &)> &eachRow);
 
 }  // namespace server

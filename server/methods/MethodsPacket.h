@@ -10,6 +10,7 @@
 
 namespace server {
 
+class KeyedList;
 struct MethodContext;
 
 // Runs a SELECT with bound values and answers its rows as a data packet of the declared
@@ -21,6 +22,12 @@ frame::Value packetOf(MethodContext &ctx, const QString &sql, const sql::Params 
 // read when the reply streams (what it returns is then not used), returned otherwise.
 frame::Value resultPacketOf(MethodContext &ctx, const QString &sql, const sql::Params &params,
                             const QList<frame::FieldDef> &fields);
+
+// Rows from..from + count - 1 of a list kept in memory as the method's whole result, the
+// same bytes resultPacketOf() gives for the same rows: written into the reply in pieces
+// when it streams, returned otherwise.
+frame::Value keptRowsResult(MethodContext &ctx, const KeyedList &list, qsizetype from,
+                            qsizetype count);
 
 // "T" in an argument position means every row.
 bool isAll(const QString &argument);

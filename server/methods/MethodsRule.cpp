@@ -1,13 +1,18 @@
 #include "server/methods/MethodsRule.h"
 
 #include "db/Keys.h"
+#include "db/RuleListVersion.h"
 #include "server/database/DatabaseError.h"
 #include "server/delta/DeltaResolver.h"
 #include "server/errors/Errors.h"
+#include "server/lists/KeyedListCache.h"
 #include "server/methods/MethodsPacket.h"
 #include "server/methods/MethodsRegistry.h"
 #include "server/rpc/MethodContext.h"
 #include "server/rpc/MethodTable.h"
+
+#include <limits>
+#include <optional>
 
 // The rule list: reading it, proposing the code of a new rule, and the table it saves to.
 
@@ -18,6 +23,43 @@ namespace {
 constexpr qint64 kLastRuleCode = 9999999999LL;
 constexpr int kCodeAttempts = 1000;
 
+// Every rule with its tax group's name; the filters follow as " AND ..." clauses.
+constexpr const char *kRuleListSql =
+    "SELECT r.CDREGRAFISC, r.NMREGRAFISC, r.CDGRUPIMPOSTO, g.NMGRUPIMPOSTO, "
+    "r.DTVALREGRAFISC, r.IDUTGRUPOFISCAL, r.DSMENSREGRAFISC, r.IDATIVREGRAFISC "
+    "FROM REGRAFISCAL r LEFT JOIN AGRUPIMPOSTOS g ON g.CDGRUPIMPOSTO = r.CDGRUPIMPOSTO "
+    "WHERE 1 = 1";
+
+const KeyedListDef &ruleListDef()
+{
+    static const KeyedListDef def{
+        db::ruleListVersionQuery(),
+        QString::fromLatin1(kRuleListSql) + QStringLiteral(" ORDER BY r.CDREGRAFISC"), ruleFields(),
+        QStringLiteral("CDREGRAFISC")};
+    return def;
+}
+
+// The whole list, or a page of it, from the copy kept in memory (every rule, no tax). Empty
+// when it must be read: the database has no counter, or the page starts after a code the
+// list lacks, which the query compares by the database's own ordering.
+std::optional<frame::Value> fromKeptList(MethodContext &ctx, const QString &after,
+                                         qsizetype pageSize)
+{
+    if (!ctx.ruleList)
+        return std::nullopt;
+    const std::shared_ptr<const KeyedList> list = ctx.ruleList->current(ctx.db, ruleListDef());
+    if (!list)
+        return std::nullopt;
+    qsizetype from = 0;
+    if (!after.isEmpty()) {
+        const std::optional<qsizetype> next = list->rowAfter(after);
+        if (!next)
+            return std::nullopt;
+        from = *next;
+    }
+    return keptRowsResult(ctx, *list, from, pageSize);
+}
+
 // "T" and no tax: every rule; "T" and a tax: the rules that have that tax (either origin);
 // a code: that rule. Both filters apply when both are given. A caller that pages the list
 // (see MethodsRule.h) also sends the code after which the page starts and its size.
@@ -25,11 +67,19 @@ frame::Value getRegra(MethodContext &ctx)
 {
     const QString code = ctx.text(0);
     const QString tax = ctx.text(1);
-    QString sql = QStringLiteral(
-        "SELECT r.CDREGRAFISC, r.NMREGRAFISC, r.CDGRUPIMPOSTO, g.NMGRUPIMPOSTO, "
-        "r.DTVALREGRAFISC, r.IDUTGRUPOFISCAL, r.DSMENSREGRAFISC, r.IDATIVREGRAFISC "
-        "FROM REGRAFISCAL r LEFT JOIN AGRUPIMPOSTOS g ON g.CDGRUPIMPOSTO = r.CDGRUPIMPOSTO "
-        "WHERE 1 = 1");
+    const QString after = ctx.has(2) ? ctx.text(2) : QString();
+    qsizetype pageSize = std::numeric_limits<qsizetype>::max();
+    if (ctx.has(3)) {
+        pageSize = ctx.int32(3);
+        if (pageSize <= 0)
+            throw ParamsError(QStringLiteral(
+                "GetRegra: o tamanho da página (argumento 4) deve ser maior que zero."));
+    }
+    if (isAll(code) && tax.isEmpty()) {
+        if (std::optional<frame::Value> kept = fromKeptList(ctx, after, pageSize))
+            return *std::move(kept);
+    }
+    QString sql = QString::fromLatin1(kRuleListSql);
     sql::Params binds;
     if (!isAll(code)) {
         sql += QStringLiteral(" AND r.CDREGRAFISC = ?");
@@ -41,16 +91,12 @@ frame::Value getRegra(MethodContext &ctx)
             "i.CDREGRAFISC = r.CDREGRAFISC AND i.CDIMPOSTO = ?)");
         binds.append(tax);
     }
-    if (ctx.has(2) && !ctx.text(2).isEmpty()) {
+    if (!after.isEmpty()) {
         sql += QStringLiteral(" AND r.CDREGRAFISC > ?");
-        binds.append(ctx.text(2));
+        binds.append(after);
     }
     sql += QStringLiteral(" ORDER BY r.CDREGRAFISC");
     if (ctx.has(3)) {
-        const qint32 pageSize = ctx.int32(3);
-        if (pageSize <= 0)
-            throw ParamsError(QStringLiteral(
-                "GetRegra: o tamanho da página (argumento 4) deve ser maior que zero."));
         sql += QStringLiteral(" LIMIT ?");
         binds.append(qint64(pageSize));
     }

@@ -8,6 +8,7 @@
 
 namespace server {
 
+class KeyedListCache;
 class ListCache;
 class ResultStream;
 
@@ -25,6 +26,7 @@ struct MethodContext
     // Set when the reply goes out as it is made: a method whose whole result is one long
     // read may write it here as its rows come (MethodsPacket.h) instead of returning it.
     ResultStream *stream = nullptr;
+    KeyedListCache *ruleList = nullptr;  // GetRegra's whole list (server/lists/KeyedListCache.h)
 
     bool has(qsizetype i) const { return i < args.size(); }  // an optional argument came
     QString text(qsizetype i) const { return args.at(i).toString(); }

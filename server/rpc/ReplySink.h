@@ -12,6 +12,9 @@ class ReplySink
 public:
     virtual ~ReplySink() = default;
     virtual void write(QByteArrayView bytes) = 0;
+    // Before the first write: the body will be exactly this long, so a long one may go out
+    // with its length instead of in chunks. A sink may ignore it.
+    virtual void expectLength(size_t bodyBytes) { (void)bodyBytes; }
 };
 
 }  // namespace server

@@ -20,6 +20,9 @@ void ResultStream::write(QByteArrayView resultBytes)
     m_held.append(resultBytes);
     if (m_held.size() >= kHoldBytes) {
         m_started = true;
+        if (m_expected >= 0)
+            m_sink.expectLength(size_t(frame::rpc::writeResultHead(m_id).size() + m_expected +
+                                       frame::rpc::resultTail().size()));
         m_sink.write(m_held);
         m_held = QByteArray();
     }
@@ -28,6 +31,7 @@ void ResultStream::write(QByteArrayView resultBytes)
 void ResultStream::discard()
 {
     m_held = QByteArray();
+    m_expected = -1;
     m_written = false;
 }
 

@@ -6,6 +6,7 @@
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
 #include "server/errors/Errors.h"
+#include "server/lists/KeyedListCache.h"
 #include "server/lists/ListCache.h"
 #include "server/rpc/ArgCheck.h"
 #include "server/rpc/MethodContext.h"
@@ -30,7 +31,10 @@ RpcOutcome failed(const QByteArray &id, int code, const QString &message,
 }  // namespace
 
 RpcHandler::RpcHandler(const MethodTable &table, WorkerConnections &connections)
-    : m_table(table), m_connections(connections), m_lists(std::make_unique<ListCache>())
+    : m_table(table),
+      m_connections(connections),
+      m_lists(std::make_unique<ListCache>()),
+      m_ruleList(std::make_unique<KeyedListCache>())
 {}
 
 RpcHandler::~RpcHandler() = default;
@@ -146,7 +150,8 @@ std::optional<frame::Value> RpcHandler::inTransaction(const MethodSpec &method,
             sql::Transaction tx(db, method.writes);
             if (stillAllowed && !stillAllowed(db))
                 return std::nullopt;
-            MethodContext ctx{db, user, method.name, params, m_lists.get(), stream};
+            MethodContext ctx{
+                db, user, method.name, params, m_lists.get(), stream, m_ruleList.get()};
             frame::Value result = method.impl(ctx);
             committing = true;
             tx.commit();

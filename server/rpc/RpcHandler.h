@@ -16,6 +16,7 @@ class Connection;
 
 namespace server {
 
+class KeyedListCache;
 class ListCache;
 class MethodTable;
 struct MethodSpec;
@@ -79,6 +80,7 @@ private:
     const MethodTable &m_table;
     WorkerConnections &m_connections;
     std::unique_ptr<ListCache> m_lists;
+    std::unique_ptr<KeyedListCache> m_ruleList;  // GetRegra's whole list
 };
 
 }  // namespace server

@@ -36,18 +36,41 @@ void StreamingReply::write(QByteArrayView bytes)
         writeChunks(bytes);
         return;
     }
+    if (m_withLength) {
+        writePlain(bytes);
+        return;
+    }
     if (m_pending.size() + size_t(bytes.size()) <= kChunkedFrom) {
         m_pending.append(bytes.data(), size_t(bytes.size()));
+        return;
+    }
+    if (m_length && *m_length > kChunkedFrom) {
+        startWithLength();
+        writePlain(bytes);
         return;
     }
     startChunked();
     writeChunks(bytes);
 }
 
+void StreamingReply::expectLength(size_t bodyBytes)
+{
+    if (!m_chunked && !m_withLength && m_pending.empty())
+        m_length = bodyBytes;
+}
+
 void StreamingReply::finish(RequestNote note)
 {
+    if (m_withLength && m_bodyQueued != *m_length) {
+        // Not the length it said: the client must not take what it got for the answer.
+        note.detail = QStringLiteral("resposta interrompida: tamanho diferente do anunciado");
+        cut(std::move(note));
+        return;
+    }
     OutputPiece piece;
-    if (m_chunked) {
+    if (m_withLength) {
+        piece.body = std::move(m_pending);  // the body's last bytes, held until now
+    } else if (m_chunked) {
         piece.tail = kLastChunk;
     } else {
         piece.head = responseHead(m_status, m_pending.size(), m_keepAlive);
@@ -80,6 +103,37 @@ void StreamingReply::startChunked()
     const std::string pending = std::move(m_pending);
     m_pending = std::string();
     writeChunks(QByteArrayView(pending.data(), qsizetype(pending.size())));
+}
+
+void StreamingReply::startWithLength()
+{
+    m_withLength = true;
+    OutputPiece head;
+    head.head = responseHead(m_status, *m_length, m_keepAlive);
+    head.body = std::move(m_pending);
+    m_pending = std::string();
+    m_bodyQueued = head.body.size();
+    send(std::move(head));
+}
+
+void StreamingReply::writePlain(QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const qsizetype size = std::min(bytes.size(), qsizetype(kPieceSize));
+        m_bodyQueued += size_t(size);
+        if (m_bodyQueued >= *m_length) {
+            // The end is held until finish() knows the length held: a longer body then
+            // never looks like a whole answer to the client.
+            if (m_bodyQueued - size_t(size) <= *m_length)
+                m_pending.append(bytes.data(), size_t(size));
+            bytes = bytes.sliced(size);
+            continue;
+        }
+        OutputPiece piece;
+        piece.body.assign(bytes.data(), size_t(size));
+        send(std::move(piece));
+        bytes = bytes.sliced(size);
+    }
 }
 
 void StreamingReply::writeChunks(QByteArrayView bytes)

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ struct OutputPiece
 
 // The answer to one request, written by a worker while the connection's I/O thread sends
 // it. A body that stays under kChunkedFrom goes out whole with Content-Length; a longer one
-// switches to chunked transfer coding. At most kWindow bytes wait on the connection: the
-// worker blocks in write() until the peer has read enough.
+// switches to chunked transfer coding, unless its length was told first (expectLength):
+// it then goes out in plain pieces behind its Content-Length. At most kWindow bytes wait on the
+// connection: the worker blocks in write() until the peer has read enough.
 class StreamingReply final : public ReplySink
 {
 public:
@@ -47,6 +49,7 @@ public:
     // Worker side.
     void setStatus(int status);  // before the first write; 200 otherwise
     void write(QByteArrayView bytes) override;
+    void expectLength(size_t bodyBytes) override;
     void finish(RequestNote note);
     // The answer cannot be ended validly (its producer failed after bytes had left): what
     // was written and not yet sent is dropped and the connection closes without the end of
@@ -60,6 +63,8 @@ public:
 private:
     void startChunked();
     void writeChunks(QByteArrayView bytes);
+    void startWithLength();
+    void writePlain(QByteArrayView bytes);
     void send(OutputPiece piece);
 
     const bool m_keepAlive;
@@ -67,7 +72,10 @@ private:
     const SendNow m_sendNow;
     int m_status = 200;
     bool m_chunked = false;
-    std::string m_pending;  // the body so far, until it is known to be short or long
+    std::optional<size_t> m_length;  // told before the first write
+    bool m_withLength = false;       // the head with m_length has gone
+    size_t m_bodyQueued = 0;         // body bytes handed on since then
+    std::string m_pending;           // the body so far, until it is known to be short or long
 
     std::mutex m_mutex;
     std::condition_variable m_drained;

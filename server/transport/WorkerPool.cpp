@@ -20,11 +20,21 @@ WorkerPool::~WorkerPool()
 
 void WorkerPool::submit(std::shared_ptr<JobTicket> ticket, std::function<void()> job)
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_queue.push_back({std::move(ticket), std::move(job)});
-    }
-    m_wake.notify_one();
+    const std::lock_guard lock(m_mutex);
+    m_queue.push_back({std::move(ticket), std::move(job)});
+    wakeLastIdle();
+}
+
+// Signalled under the lock: the woken thread cannot leave its wait, and end, before this
+// is done with its Idle.
+void WorkerPool::wakeLastIdle()
+{
+    if (m_idle.empty())
+        return;
+    Idle *idle = m_idle.back();
+    m_idle.pop_back();
+    idle->woken = true;
+    idle->wake.notify_one();
 }
 
 void WorkerPool::shutdown()
@@ -34,8 +44,9 @@ void WorkerPool::shutdown()
         if (m_closing && m_threads.empty())
             return;
         m_closing = true;
+        while (!m_idle.empty())
+            wakeLastIdle();
     }
-    m_wake.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
     m_threads.clear();
@@ -48,7 +59,11 @@ bool WorkerPool::take(Queued &next)
     // takes the processor that the I/O threads and the clients need (measured: 16
     // keep-alive clients got 0.30 of the bare echo's throughput with a 200 µs spin, 0.43 to
     // 0.48 without).
-    m_wake.wait(lock, [this] { return m_closing || !m_queue.empty(); });
+    while (!m_closing && m_queue.empty()) {
+        Idle idle;
+        m_idle.push_back(&idle);
+        idle.wake.wait(lock, [&idle] { return idle.woken; });
+    }
     if (m_queue.empty())
         return false;  // closing, and nothing left
     next = std::move(m_queue.front());

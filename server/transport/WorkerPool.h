@@ -33,7 +33,10 @@ private:
 };
 
 // A fixed set of threads taking jobs in arrival order. Each thread keeps its own database
-// connection (WorkerConnections), which is why jobs go to threads and not the reverse.
+// connection (WorkerConnections), which is why jobs go to threads and not the reverse. A
+// job wakes the thread that went idle last: its processor and caches are the likeliest to
+// be still awake and warm (measured on a shared machine: an idle thread woken in turn waited
+// 79 µs on average for a processor, three times what the I/O threads waited).
 class WorkerPool final
 {
 public:
@@ -54,11 +57,19 @@ private:
         std::function<void()> job;
     };
 
+    // One idle thread, waiting to be handed a turn at the queue.
+    struct Idle
+    {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+
     void work();
     bool take(Queued &next);
+    void wakeLastIdle();  // with m_mutex held
 
     std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::vector<Idle *> m_idle;  // the last to go idle at the back
     std::deque<Queued> m_queue;
     bool m_closing = false;
     std::vector<std::thread> m_threads;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -46,6 +47,24 @@ server::MethodTable failingTable()
         ctx.stream->write("\"");
         ctx.stream->write(QByteArray(ctx.text(0).toInt(), 'x'));
         throw server::RuleError(u"Falhou no meio da resposta."_s);
+    });
+    return table;
+}
+
+// GetRegra writes a text of as many characters as its first argument says into the
+// streamed reply, having told its length first; plus the second argument's number (a wrong
+// length when not 0).
+server::MethodTable toldLengthTable()
+{
+    server::MethodTable table = sizedTable();
+    table.implement(u"GetRegra", [](server::MethodContext &ctx) -> frame::Value {
+        const int characters = ctx.text(0).toInt();
+        ctx.stream->expectResultLength(characters + 2 + ctx.text(1).toInt());
+        ctx.stream->write("\"");
+        for (int at = 0; at < characters; at += 100 * 1024)
+            ctx.stream->write(QByteArray(std::min(100 * 1024, characters - at), 'x'));
+        ctx.stream->write("\"");
+        return frame::Value();
     });
     return table;
 }
@@ -95,6 +114,49 @@ TEST_F(StreamingTest, LongAnswersAreChunkedShortOnesCarryTheirLength)
         client.call(u"GetRegra"_s, {QString::number(3 * 1024 * 1024), u""_s});
     ASSERT_TRUE(reply.ok) << reply.message.toStdString();
     EXPECT_EQ(reply.result.toString().size(), 3 * 1024 * 1024);
+}
+
+// A result whose length is known before it is written (a list kept in memory) goes out
+// behind its Content-Length however long it is; one that turns out longer or shorter than
+// it said is broken off, never taken for whole.
+TEST_F(StreamingTest, AToldLengthGoesOutUnchunkedAndMustHold)
+{
+    start({}, toldLengthTable());
+    struct Case
+    {
+        int characters;
+        const char *wrongBy;
+        bool whole;
+    };
+    const Case cases[] = {{100, "0", true},
+                          {300 * 1024, "0", true},
+                          {8 * 1024 * 1024, "0", true},
+                          {2 * 1024 * 1024, "1", false},
+                          {2 * 1024 * 1024, "-1", false}};
+    TcpPeer peer(m_server->port());  // one keep-alive connection: framing must be exact
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.characters);
+        SCOPED_TRACE(c.wrongBy);
+        std::optional<TcpPeer> own;  // a broken answer ends its connection
+        TcpPeer &to = c.whole ? peer : own.emplace(m_server->port());
+        const QByteArray body = frame::rpc::writeRequest(
+            1, u"GetRegra"_s, {QString::number(c.characters), QString::fromLatin1(c.wrongBy)});
+        ASSERT_TRUE(to.send(
+            testsupport::rpcHead("Content-Length: " + std::to_string(body.size()) + "\r\n") +
+            body.toStdString()));
+        const std::optional<TcpPeer::Answer> answer = to.read(30s);
+        if (!c.whole) {
+            EXPECT_FALSE(answer) << "an answer of the wrong length arrived whole";
+            continue;
+        }
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->header("transfer-encoding"), "");
+        EXPECT_EQ(answer->header("content-length"), std::to_string(answer->body.size()));
+        const frame::rpc::Reply reply =
+            frame::rpc::parseReply(QByteArray::fromStdString(answer->body));
+        ASSERT_TRUE(reply.ok) << reply.message.toStdString();
+        EXPECT_EQ(reply.result.toString(), QString(c.characters, u'x'));
+    }
 }
 
 // A short answer goes out from the worker as far as the socket takes it, the rest from the

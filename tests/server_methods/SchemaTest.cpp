@@ -86,7 +86,7 @@ TEST_P(SchemaTest, VersionFourAddsTheNcmExceptionsAndWatchesTheNcmTables)
 
     db::createSchema(db());
 
-    EXPECT_EQ(db::schemaVersion(db()), 4);
+    EXPECT_EQ(db::schemaVersion(db()), db::kSchemaVersion);
     EXPECT_EQ(count(QStringLiteral("CLASFISCEX")), exceptions);
     const auto counter = [this] { return value(db::listVersionQuery()).toLongLong(); };
     const qint64 before = counter();
