@@ -54,6 +54,19 @@ constexpr NewValue kNewValues[] = {
     {u"CDMENSAGEM", u"N"},
 };
 
+// The before-post chains: the level's key first, the rule's code last.
+constexpr CfopStep kChainPadrao[] = {CfopStep::Cfop, CfopStep::DocumentModel, CfopStep::Interstate,
+                                     CfopStep::DefaultDuplicate, CfopStep::RuleKey};
+constexpr CfopStep kChainNCM[] = {CfopStep::NcmKey, CfopStep::Cfop, CfopStep::DocumentModel,
+                                  CfopStep::Interstate, CfopStep::RuleKey};
+constexpr CfopStep kChainProduto[] = {CfopStep::ProductKey, CfopStep::Cfop, CfopStep::DocumentModel,
+                                      CfopStep::Interstate, CfopStep::RuleKey};
+
+// The message saves' arguments after the delta, read from the record just posted.
+constexpr const char16_t *kMessageKeysPadrao[] = {u"CDREGRAFISC", u"IDCFOPINTEREST"};
+constexpr const char16_t *kMessageKeysNCM[] = {u"CDREGRAFISC", u"CDCLASFISC", u"IDCFOPINTEREST"};
+constexpr const char16_t *kMessageKeysProduto[] = {u"CDREGRAFISC", u"CDPRODUTO", u"IDCFOPINTEREST"};
+
 constexpr LevelDesc kLevels[] = {
     {.level = Level::Padrao,
      .recordSet = "cdsPadraoCFOP",
@@ -70,7 +83,12 @@ constexpr LevelDesc kLevels[] = {
      .fields = kFields,
      .columns = kColumns,
      .newValues = kNewValues,
-     .firstField = u"CDFISCOPER"},
+     .firstField = u"CDFISCOPER",
+     .cfopBeforePost = kChainPadrao,
+     .save = {.method = "SetPadraoCFOP",
+              .messageMethod = "SetMsgCFOPPad",
+              .messageArgs = kMessageKeysPadrao,
+              .keyed = false}},
     {.level = Level::NCM,
      .recordSet = "cdsNCMCFOP",
      .aux = "cdsAuxNCMCFOP",
@@ -89,7 +107,12 @@ constexpr LevelDesc kLevels[] = {
      .columns = kColumns,
      .newValues = kNewValues,
      .firstField = u"CDCLASFISC",
-     .ncmOperations = true},
+     .ncmOperations = true,
+     .cfopBeforePost = kChainNCM,
+     .save = {.method = "SetNCMCFOP",
+              .messageMethod = "SetMsgNCMCFOP",
+              .messageArgs = kMessageKeysNCM,
+              .keyed = false}},
     {.level = Level::Produto,
      .recordSet = "cdsCFOP",
      .aux = "cdsAuxProdutoCFOP",
@@ -108,7 +131,14 @@ constexpr LevelDesc kLevels[] = {
      .columns = kColumns,
      .newValues = kNewValues,
      .firstField = u"CDARVPROD",
-     .keepsUntouchedRowOnExit = true},
+     .keepsUntouchedRowOnExit = true,
+     .cfopBeforePost = kChainProduto,
+     .save = {.method = "SetCFOP",
+              .messageMethod = "SetMsgCFOPProd",
+              .messageArgs = kMessageKeysProduto,
+              .keyed = false,
+              .stateChangeBeforeStatus = true,
+              .emptiesMessagesWithRecord = true}},
 };
 
 }  // namespace

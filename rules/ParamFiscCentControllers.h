@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cfop/CfopChecks.h"
 #include "rules/LowerPages.h"
 #include "rules/NcmOperations.h"
 #include "rules/PagesController.h"
@@ -47,4 +48,5 @@ struct TfrmParamFiscCent::Controllers
     GridEditings cfopGrids;                                               // per CFOP level
     std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
     std::unique_ptr<rules::NcmOperations> ncmOperations;
+    std::vector<std::unique_ptr<cfop::CfopChecks>> cfopChecks;  // per CFOP level
 };

@@ -32,6 +32,10 @@ class TaxListController;
 struct LowerPage;
 }  // namespace rules
 
+namespace cfop {
+class CfopChecks;
+}  // namespace cfop
+
 namespace taxdetail {
 class LevelController;
 class ReferenceValidators;
@@ -203,6 +207,9 @@ public:
     taxdetail::LevelController &taxLevel(int index) const;
     // The checks of the codes the detail records refer to (taxdetail/ReferenceValidators.h).
     taxdetail::ReferenceValidators &validators() const;
+    // The CFOP levels, as cfop::levels(), and their checks (cfop/CfopChecks.h).
+    taxdetail::LevelController &cfopLevel(int index) const;
+    cfop::CfopChecks &cfopChecks(int index) const;
 
     // The standard actions go to the area in focus.
     void sbtIncluirClick() override;
@@ -229,6 +236,7 @@ private:
     void wireValidators();
     void wireDetailChecks();   // the tax detail levels' chains, over the validators
     void wireNcmOperations();  // "Operação por NCM" and its menu items
+    void wireCfopChecks();     // the CFOP levels' chains and column exits
     void wireMessageEditor();  // what the message editor reads, and the grids that open it
     void unwireMessageEditor();
     QList<rules::LowerPage> lowerPageList() const;

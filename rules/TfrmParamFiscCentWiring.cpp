@@ -145,6 +145,7 @@ void TfrmParamFiscCent::wireControllers()
     wirePageMenuItems();
     wireValidators();
     wireDetailChecks();
+    wireCfopChecks();
     wireNcmOperations();
     wireMessageEditor();
 }

@@ -20,6 +20,7 @@ void TfrmParamFiscCent::wireValidators()
             .qryEstado = qryEstado,
             .qryMunicipio = qryMunicipio,
             .qryUnidEmb = qryUnidEmb,
+            .qryModDocFisc = qryModDocFisc,
             .grids = {dbgImpostoPadrao, dbgNCM, dbgImpostoProduto, dbgPadraoCFOP, dbgNCMCFOP,
                       dbgCFOP}});
 }

@@ -37,6 +37,18 @@ enum class GeneralCheck {
     OverlapScan,       // against the comparison copy
 };
 
+// The steps a CFOP record passes before it is accepted, listed per level in its order
+// (cfop/CfopLevels.cpp); the first that fails aborts the post, the record left in edit.
+enum class CfopStep {
+    NcmKey,            // vd_NCM_CFOP, mandatory, with the NCM's scopes (while inserting)
+    ProductKey,        // vd_Produto_cfop, mandatory, with the product's scopes (while inserting)
+    Cfop,              // vd_CFOP, mandatory
+    DocumentModel,     // vd_DocFiscal
+    Interstate,        // no rate differential within a state
+    DefaultDuplicate,  // vd_cfop_jcad: the default level's scopes, while inserting
+    RuleKey,           // CDREGRAFISC from the current rule
+};
+
 // What leaving a grid column checks; the levels share one table (ColumnExitChecks.cpp).
 enum class ColumnCheck {
     FiscalCode,

@@ -3,6 +3,7 @@
 #include "frame/core/EditMask.h"
 #include "frame/core/RecordSet.h"
 #include "frame/core/Routines.h"
+#include "taxdetail/RateDifferential.h"
 
 // The steps of the chain that read and write the record alone: the keys, the derived scope
 // flags, the CEST's points, the rate differential, the ST codes and the empty-field list.
@@ -72,14 +73,8 @@ void DetailChecks::formatCest()
 
 void DetailChecks::checkRateDifferential()
 {
-    if (text(u"IDCSTINTEREST") != u"E")
-        return;
-    const char16_t *flags[] = {u"IDDIFEALIQ", u"IDDIFALIQCUSPR"};
-    if (text(flags[0]) != u"S" && text(flags[1]) != u"S")
-        return;
-    for (const char16_t *flag : flags)
-        field(flag).setValue(u"N"_s);
-    refuse(QString(), u"Dif_Aliq_Interestadual"_s);
+    if (clearsRateDifferentialWithinState(*m_parts.set, u"IDCSTINTEREST"))
+        refuse(QString(), u"Dif_Aliq_Interestadual"_s);
 }
 
 void DetailChecks::checkStCodes()

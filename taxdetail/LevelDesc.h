@@ -31,6 +31,14 @@ struct SaveDesc
     // When only the messages were saved, the refresh action runs before the status refresh
     // (after it otherwise).
     bool refreshBeforeStatus = false;
+    // The record save answers the saved row's key (NRSEQDADOSFISC), which the message save
+    // passes and the reload returns to. A CFOP record is known by its fields instead.
+    bool keyed = true;
+    // After a record save, the state change runs before the status refresh (after it
+    // otherwise).
+    bool stateChangeBeforeStatus = false;
+    // The message rows are emptied once they went to the server with the record.
+    bool emptiesMessagesWithRecord = false;
 };
 
 // One level of a rule's tax details or CFOPs. The three levels of each share one
@@ -77,6 +85,8 @@ struct LevelDesc
     // ChainStep::General, each in the level's order (none: the level has no chain here).
     std::span<const ChainStep> beforePost = {};
     std::span<const GeneralCheck> generalChecks = {};
+    // CFOP records: the steps of the before-post chain, in the level's order.
+    std::span<const CfopStep> cfopBeforePost = {};
     SaveDesc save = {};
 };
 

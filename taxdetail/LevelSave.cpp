@@ -64,26 +64,42 @@ void LevelSave::afterPost()
         .method = QString::fromLatin1(m_desc.method),
         .args = recordArgs(),
         .busyText = updatingText(m_parts.catalogue),
-        .keyResult = true,
+        .keyResult = m_desc.keyed,
         .aux = m_parts.aux,
-        .messages = {
-            .messages = m_parts.messages,
-            .method = QString::fromLatin1(m_desc.messageMethod),
-            .args = [this](const QString &key) { return messageArgs(key); },
-            .currentKey = [this] { return m_parts.set->fieldByName(kSequence)->asString(); },
-            .afterMerge = {}}};
+        .messages = {.messages = m_parts.messages,
+                     .method = QString::fromLatin1(m_desc.messageMethod),
+                     .args = [this](const QString &key) { return messageArgs(key); },
+                     .currentKey = {},
+                     .afterMerge = {}}};
+    if (m_desc.keyed)
+        request.messages.currentKey = [this] {
+            return m_parts.set->fieldByName(kSequence)->asString();
+        };
     request.followUps = [this](const frame::SaveOutcome &outcome) {
         if (!outcome.sent) {
             if (outcome.messagesSent)
                 afterMessagesOnly();
             return;
         }
-        m_parts.statusRefresh();
-        m_parts.stateChange();
+        if (outcome.messagesSent && m_desc.emptiesMessagesWithRecord)
+            m_parts.messages->createEmpty();
+        afterRecordSave();
         m_parts.refresh();
-        m_parts.set->locateValue(kSequence, outcome.key, true);
+        if (m_desc.keyed)
+            m_parts.set->locateValue(kSequence, outcome.key, true);
     };
     frame::ServerCall::save(*m_parts.net, *m_parts.set, request);
+}
+
+void LevelSave::afterRecordSave()
+{
+    if (m_desc.stateChangeBeforeStatus) {
+        m_parts.stateChange();
+        m_parts.statusRefresh();
+    } else {
+        m_parts.statusRefresh();
+        m_parts.stateChange();
+    }
 }
 
 void LevelSave::afterDelete()
@@ -91,13 +107,11 @@ void LevelSave::afterDelete()
     frame::SaveRequest request{.method = QString::fromLatin1(m_desc.method),
                                .args = recordArgs(),
                                .busyText = updatingText(m_parts.catalogue),
-                               .keyResult = true,
+                               .keyResult = m_desc.keyed,
                                .aux = m_parts.aux};
     request.followUps = [this](const frame::SaveOutcome &outcome) {
-        if (!outcome.sent)
-            return;
-        m_parts.statusRefresh();
-        m_parts.stateChange();
+        if (outcome.sent)
+            afterRecordSave();
     };
     frame::ServerCall::save(*m_parts.net, *m_parts.set, request);
 }

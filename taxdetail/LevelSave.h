@@ -15,11 +15,12 @@ class RecordSet;
 
 namespace taxdetail {
 
-// What a tax detail level sends when a record is accepted or deleted, and what it does when
-// its grid moves: the record's delta with the level's save method, then the messages edited
-// for the record with its message save, followed by the rule's status refresh, the level's
-// reload and the return to the saved record. The comparison copy follows only a save the
-// server accepted; a refused change stays pending and goes with the level's next save.
+// What a tax detail or CFOP level sends when a record is accepted or deleted, and what
+// it does when its grid moves: the record's delta with the level's save method, then the
+// messages edited for the record with its message save, followed by the rule's status
+// refresh, the level's reload and, for a keyed level, the return to the saved record. The
+// comparison copy follows only a save the server accepted; a refused change stays pending
+// and goes with the level's next save.
 class LevelSave final
 {
 public:
@@ -50,6 +51,7 @@ private:
     frame::ValueList recordArgs() const;
     frame::ValueList messageArgs(const QString &detailKey) const;
     void afterMessagesOnly();
+    void afterRecordSave();  // the status refresh and the state change, in the level's order
 
     const SaveDesc &m_desc;
     Parts m_parts;

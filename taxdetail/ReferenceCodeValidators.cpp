@@ -1,11 +1,13 @@
 #include "taxdetail/ReferenceValidators.h"
 
+#include "frame/core/Query.h"
 #include "frame/core/RecordSet.h"
 #include "frame/core/Routines.h"
 
 using namespace Qt::StringLiterals;
 
-// The codes of the tax itself: fiscal code, CST, value range and CFOP.
+// The codes of the tax itself: fiscal code, CST, value range and CFOP; the document model
+// of a CFOP record.
 
 namespace taxdetail {
 
@@ -82,6 +84,21 @@ void ReferenceValidators::vd_CFOP(bool mandatory, frame::Field &field)
         field.setValue(code);
         if (!found(*m_parts.cdsCadastroCFOP, {u"CDCFOPPADRAO"_s}, {code}, true))
             refuse(field, u"CFOP_NCAD"_s);
+    });
+}
+
+void ReferenceValidators::vd_DocFiscal(frame::Field &code, frame::Field &description)
+{
+    showingOnFailure(code, [&] {
+        if (blank(code))
+            return;
+        const QString model = frame::Ajusta(code.asString(), code.size());
+        code.setValue(model);
+        frame::Query &query =
+            reopen(m_parts.qryModDocFisc, {{u"P_CDMODDOCFISC", model}, {u"P_TCDMODDOCFISC", {}}});
+        if (query.isEmpty())
+            refuse(code, u"DocumentoFisc_NCAD"_s);
+        description.setValue(query.fieldByName(u"DSMODDOCFISC")->value());
     });
 }
 

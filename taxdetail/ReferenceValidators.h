@@ -74,6 +74,7 @@ public:
         frame::Query *qryEstado = nullptr;
         frame::Query *qryMunicipio = nullptr;
         frame::Query *qryUnidEmb = nullptr;
+        frame::Query *qryModDocFisc = nullptr;
         // The grids a refused field is shown in: the one whose record set holds the field.
         QList<frame::DbGrid *> grids;
     };
@@ -85,6 +86,9 @@ public:
     void vd_CST(bool mandatory, frame::Field &field, Level level);
     void vd_faixa_valores(frame::Field &start, frame::Field &end);
     void vd_CFOP(bool mandatory, frame::Field &field);  // tax detail and CFOP records alike
+    // The fiscal document model of a CFOP record: optional; a code qryModDocFisc returns
+    // gets the model's name in `description`.
+    void vd_DocFiscal(frame::Field &code, frame::Field &description);
 
     // The scope: country, state, municipality of one side, and the flags derived from them
     // (ReferenceScopeValidators.cpp).
