@@ -36,19 +36,20 @@ protected:
         TaxScreenTest::TearDown();
     }
 
-    // A saved record of the draft rule at `level`: CFOP 102 with the state scope `scope`,
+    // A saved record of the draft rule at `level`: CFOP `cfop` with the state scope `scope`,
     // both flags unticked; the NCM and product levels' records are of the demo's beer.
-    static void addRecord(Level level, const char *scope, const char *message = "N")
+    static void addRecord(Level level, const char *scope, const char *message = "N",
+                          const char *cfop = "102")
     {
         static const char *const tables[] = {"CFOPREGRAPADRAO", "CFOPREGRANCM", "CFOPREGRAPRODUTO"};
         static const char *const keys[] = {"", ", CDCLASFISC", ", CDPRODUTO"};
         static const char *const values[] = {"", ", '22030000'", ", '0000000002'"};
         exec(QStringLiteral("INSERT INTO %1 (CDREGRAFISC, CDFISCOPER, IDCFOPINTEREST, IDDIFEALIQ, "
-                            "IDDIFALIQCUSPR, CDMENSAGEM%2) VALUES ('%3', '102', '%4', 'N', 'N', "
+                            "IDDIFALIQCUSPR, CDMENSAGEM%2) VALUES ('%3', '%7', '%4', 'N', 'N', "
                             "'%5'%6)")
                  .arg(QLatin1String(tables[level]), QLatin1String(keys[level]),
                       QLatin1String(kRule), QLatin1String(scope), QLatin1String(message),
-                      QLatin1String(values[level])));
+                      QLatin1String(values[level]), QLatin1String(cfop)));
     }
 
     // The CFOP page and the tab of `level`, loaded, its grid in focus.

@@ -4,24 +4,31 @@ using namespace Qt::StringLiterals;
 
 // A flag of a saved default record ticked by a click or the space bar is posted at once: the
 // interstate rule refuses it on a record within the state, clearing both flags and keeping the
-// record in editing; on an interstate record the server stores it.
+// record in editing; a CFOP no longer registered is refused with the flag left ticked; on an
+// interstate record the server stores it.
 TEST_F(CfopGridScreenTest, ATickedFlagOfASavedRecordIsPostedAtOnce)
 {
+    const char *const interstateOnly =
+        "Diferencial de alíquota é utilizado somente em operações interestaduais.";
     const struct
     {
         const char *scope;
+        const char *cfop;
         bool bySpace;
         const char *refusal;  // none: saved
+        const char *flagAfter;
     } cases[] = {
-        {"E", false, "Diferencial de alíquota é utilizado somente em operações interestaduais."},
-        {"E", true, "Diferencial de alíquota é utilizado somente em operações interestaduais."},
-        {"I", false, nullptr},
-        {"I", true, nullptr},
+        {"E", "102", false, interstateOnly, "N"},
+        {"E", "102", true, interstateOnly, "N"},
+        {"I", "999", false, "CFOP não cadastrado.", "S"},
+        {"I", "999", true, "CFOP não cadastrado.", "S"},
+        {"I", "102", false, nullptr, "S"},
+        {"I", "102", true, nullptr, "S"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(std::string(c.scope) + (c.bySpace ? " space" : " click"));
+        SCOPED_TRACE(std::string(c.scope) + " " + c.cfop + (c.bySpace ? " space" : " click"));
         exec(u"DELETE FROM CFOPREGRAPADRAO WHERE CDREGRAFISC = '0000000005'"_s);
-        addRecord(Padrao, c.scope);
+        addRecord(Padrao, c.scope, "N", c.cfop);
         showLevel(Padrao);
         ASSERT_EQ(set->recordCount(), 1);
         interaction.clear();
@@ -37,7 +44,7 @@ TEST_F(CfopGridScreenTest, ATickedFlagOfASavedRecordIsPostedAtOnce)
         if (c.refusal) {
             EXPECT_EQ(lastError(), QString::fromUtf8(c.refusal));
             EXPECT_EQ(set->state(), u"edit"_s);
-            EXPECT_EQ(text(u"IDDIFEALIQ"), u"N"_s);
+            EXPECT_EQ(text(u"IDDIFEALIQ"), QString::fromLatin1(c.flagAfter));
             EXPECT_EQ(text(u"IDDIFALIQCUSPR"), u"N"_s);
             EXPECT_EQ(count(stored), 0);
             set->cancel();
