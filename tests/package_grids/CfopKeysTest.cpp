@@ -125,3 +125,22 @@ TEST_F(CfopGridScreenTest, CheckBoxColumnsAreNotEditedAsText)
         EXPECT_EQ(grid->cellEditing(), c.editing);
     }
 }
+
+// The space bar toggles a flag only without Ctrl and without Shift.
+TEST_F(CfopGridScreenTest, TheSpaceBarWithCtrlOrShiftTogglesNothing)
+{
+    addRecord(Padrao, "I");
+    showLevel(Padrao);
+    ASSERT_EQ(set->recordCount(), 1);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+        SCOPED_TRACE(int(modifiers));
+        grid->setSelectedField(u"IDDIFALIQCUSPR");
+        press(Qt::Key_Space, modifiers);
+        EXPECT_EQ(text(u"IDDIFALIQCUSPR"), u"N"_s);
+        EXPECT_EQ(set->state(), u"browse"_s);
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CFOPREGRAPADRAO WHERE CDREGRAFISC = '0000000005' AND "
+                    "IDDIFALIQCUSPR = 'N'"_s),
+              1);
+}
