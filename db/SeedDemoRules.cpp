@@ -30,18 +30,20 @@ void salesRule(DemoRules &d)
                  {s("VRALIQUOTA"), 18.0},
                  {s("CDFISCOPER"), s("102")}});
     d.detail(kDefault, "01", "N", icms);
-    d.detail(kDefault, "01", "N",
-             {{s("CDSITUTRIB"), s("00")},
-              {s("CDFISCAL"), s("1")},
-              {s("VRALIQUOTA"), 12.0},
-              {s("IDCSTINTEREST"), s("I")},
-              {s("CDFISCOPER"), s("102")}});
-    d.detail(kDefault, "01", "E",
-             {{s("CDSITUTRIB"), s("00")},
-              {s("CDFISCAL"), s("1")},
-              {s("VRALIQUOTA"), 4.0},
-              {s("IDCSTINTEREST"), s("I")},
-              {s("CDFISCOPER"), s("102")}});
+    // Interstate records name both states: the screen derives the interstate flag from them
+    // and would take a record without them for every place, in the way of the one above.
+    QVariantMap toRio = inState;
+    toRio.insert({{s("SGESTADEST"), s("RJ")},
+                  {s("IDCSTINTEREST"), s("I")},
+                  {s("CDSITUTRIB"), s("00")},
+                  {s("CDFISCAL"), s("1")},
+                  {s("CDFISCOPER"), s("102")}});
+    QVariantMap national = toRio;
+    national.insert(s("VRALIQUOTA"), 12.0);
+    d.detail(kDefault, "01", "N", national);
+    QVariantMap imported = toRio;
+    imported.insert(s("VRALIQUOTA"), 4.0);
+    d.detail(kDefault, "01", "E", imported);
     d.detail(kDefault, "02", "N",
              {{s("CDSITUTRIB"), s("50")},
               {s("CDFISCAL"), s("1")},
@@ -52,10 +54,12 @@ void salesRule(DemoRules &d)
     d.detail(kDefault, "04", "N",
              {{s("CDSITUTRIB"), s("01")}, {s("CDFISCAL"), s("1")}, {s("VRALIQUOTA"), 7.6}});
     QVariantMap beer = inState;
+    // Beer is sold with the ICMS withheld by the supplier: CST 60 and the CFOP of such sales.
     beer.insert({{s("CDCLASFISC"), s("22030000")},
-                 {s("CDSITUTRIB"), s("00")},
-                 {s("CDFISCAL"), s("1")},
+                 {s("CDSITUTRIB"), s("60")},
+                 {s("CDFISCAL"), s("3")},
                  {s("VRALIQUOTA"), 25.0},
+                 {s("CDFISCOPER"), s("405")},
                  {s("CDMENSAGEM"), s("S")}});
     const QString beerIcms = d.detail("DADOSFISCNCM", "01", "N", beer);
     d.detail("DADOSFISCNCM", "02", "N",
@@ -69,7 +73,8 @@ void salesRule(DemoRules &d)
               {s("CDSITUTRIB"), s("20")},
               {s("CDFISCAL"), s("1")},
               {s("VRALIQUOTA"), 18.0},
-              {s("VRPERREDBC"), 33.33}});
+              {s("VRPERREDBC"), 33.33},
+              {s("CDFISCOPER"), s("102")}});
     d.detailMessage("01", beerIcms, "22030000", "ICMS retido por substituição tributária.");
     d.cfop("CFOPREGRAPADRAO", "102", "T");
     d.cfop("CFOPREGRANCM", "405", "T", {{s("CDCLASFISC"), s("22030000")}});
@@ -156,7 +161,8 @@ void reformRule(DemoRules &d)
 }
 
 // Left half done on purpose, so that the rule check has something to show: no binding, a
-// mandatory IPI without records, ICMS without a CFOP, PIS with credit but no credit type.
+// mandatory IPI without records, no CFOP records although ICMS demands a CFOP. Each record
+// it has is one the screen accepts as it stands.
 void draftRule(DemoRules &d)
 {
     d.rule("0000000005", "Venda interestadual (rascunho)", "0000000001", day(2026, 3, 1), "N", "N",
@@ -168,9 +174,13 @@ void draftRule(DemoRules &d)
              {{s("CDSITUTRIB"), s("00")},
               {s("CDFISCAL"), s("1")},
               {s("VRALIQUOTA"), 12.0},
-              {s("IDCSTINTEREST"), s("I")}});
+              {s("CDFISCOPER"), s("102")}});
     d.detail(kDefault, "03", "N",
-             {{s("CDSITUTRIB"), s("50")}, {s("CDFISCAL"), s("1")}, {s("VRALIQUOTA"), 1.65}});
+             {{s("CDSITUTRIB"), s("50")},
+              {s("CDFISCAL"), s("1")},
+              {s("VRALIQUOTA"), 1.65},
+              {s("CDTPCRPICOSTNFE"), s("101")},
+              {s("CDNATUBCPCSTNFE"), s("01")}});
 }
 
 }  // namespace

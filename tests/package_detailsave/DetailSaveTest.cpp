@@ -177,14 +177,13 @@ TEST_F(DetailScreenTest, EachLevelSavesItsRecordAndItsCopyFollows)
         frame::RecordSet *TfrmParamFiscCent::*set;
         frame::RecordSet *TfrmParamFiscCent::*aux;
         const char *table;
-        const char *cfop;  // what the record lacks to pass its checks ("" when nothing)
     } cases[] = {
         {"02", &TfrmParamFiscCent::cdsImpostoPadrao, &TfrmParamFiscCent::cdsAuxImpostoPadrao,
-         "DADOSFISCPADRAO", ""},
+         "DADOSFISCPADRAO"},
         {"02", &TfrmParamFiscCent::cdsImpostoNCM, &TfrmParamFiscCent::cdsAuxImpostoNCM,
-         "DADOSFISCNCM", ""},
+         "DADOSFISCNCM"},
         {"01", &TfrmParamFiscCent::cdsImpostoProduto, &TfrmParamFiscCent::cdsAuxProdutoImposto,
-         "DADOSFISCPRODUTO", "102"},
+         "DADOSFISCPRODUTO"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
@@ -196,8 +195,6 @@ TEST_F(DetailScreenTest, EachLevelSavesItsRecordAndItsCopyFollows)
         EXPECT_TRUE(act([&] {
             details.edit();
             details.fieldByName(kPassedOn)->setValue(7.0);
-            if (*c.cfop)
-                details.fieldByName(u"CDFISCOPER"_s)->setValue(QLatin1String(c.cfop));
             details.post();
         })) << lastMessage().toStdString();
         EXPECT_EQ(scalar(u"SELECT VRIMPOSTOREP FROM %1 WHERE CDREGRAFISC = '0000000001' AND "

@@ -3,9 +3,11 @@
 #include "copyexport/Cli_vtr80914.h"
 #include "copyexport/MessageContexts.h"
 #include "copyexport/TfrmMsgRegraFisc.h"
+#include "frame/core/Query.h"
 #include "frame/widgets/DbGrid.h"
 
 #include <QAction>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -235,4 +237,140 @@ TEST_F(MessageEditorTest, ButtonsFollowTheMessageListAfterConfirmAndCancel)
         EXPECT_EQ(seen[i].search, expected[i].search);
         EXPECT_EQ(seen[i].refresh, expected[i].refresh);
     }
+}
+
+// The IPI's default record of the sales rule with `stored` as its messages, and the editor
+// set to load them afresh.
+class MessageChoiceTest : public MessageEditorTest
+{
+protected:
+    void SetUp() override
+    {
+        MessageEditorTest::SetUp();
+        ASSERT_TRUE(showTax("02", "N"));
+        sequence = text(*form->cdsImpostoPadrao, u"NRSEQDADOSFISC");
+        Cli_vtr80914::unit().stMudaTela.clear();
+        QSqlQuery query(database());
+        ASSERT_TRUE(
+            query.exec(u"SELECT DSMENSAGEM FROM MENSAGEM WHERE IDSITUACAOMENS = 'A' "
+                       "ORDER BY CDMENSAGEM"_s));
+        while (query.next())
+            active << query.value(0).toString();
+        ASSERT_GE(active.size(), 2);
+    }
+
+    void store(const QStringList &stored)
+    {
+        exec(
+            u"DELETE FROM MENSDADOSFISC WHERE CDREGRAFISC = '0000000001' AND "
+            "NRSEQDADOSFISC = '%1'"_s.arg(sequence));
+        for (int i = 0; i < stored.size(); ++i) {
+            exec(
+                u"INSERT INTO MENSDADOSFISC (CDREGRAFISC, CDIMPOSTO, NRSEQDADOSFISC, NRSEQMSG, "
+                "DSMENSAGEM) VALUES ('0000000001', '02', '%1', '%2', '%3')"_s.arg(
+                    sequence, QString::number(i + 1).rightJustified(4, u'0'), stored.at(i)));
+        }
+    }
+
+    QString sequence;
+    QStringList active;  // the registered messages offered, in code order
+};
+
+// Choosing a registered message, by a double click on a message or by its cell's button,
+// copies the chosen text into the current message and nothing else: a saved message keeps
+// its keys, a typed text gives way. Only the active registered messages are offered;
+// closing the choice writes nothing.
+TEST_F(MessageChoiceTest, ChoosingARegisteredMessageCopiesItsText)
+{
+    const QString saved = u"Mensagem gravada antes"_s;
+    store({saved});
+    enum How { DoubleClick, Button };
+    const struct
+    {
+        const char *name;
+        How how;
+        bool newTyped;  // a new message with a typed text first
+        int row;        // the registered message chosen; -1: the choice is closed
+        QStringList after;
+        const char *state;
+    } cases[] = {
+        {"double click on the saved message", DoubleClick, false, 1, {active.at(1)}, "edit"},
+        {"button, closed without a choice", Button, false, -1, {active.at(1)}, "edit"},
+        {"button on a new typed message", Button, true, 0, {active.at(1), active.at(0)}, "insert"},
+    };
+    QString keysBefore, keysAfter;
+    const auto keysOf = [&] {
+        QStringList values;
+        for (const char16_t *name : {u"CDREGRAFISC", u"CDIMPOSTO", u"NRSEQDADOSFISC", u"NRSEQMSG"})
+            values << messages->fieldByName(QStringView(name))->asString();
+        return values.join(u'|');
+    };
+    QStringList loaded;
+    openEditor(u"IP"_s, [&](TfrmMsgRegraFisc &editor) {
+        loaded = texts(*messages);
+        messages->first();
+        editor.show();
+        frame::DbGrid *grid = editor.dbgPadrao;
+        keysBefore = keysOf();
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.newTyped) {
+                editor.sbtIncluirClick();
+                messages->fieldByName(kText)->setValue(u"Texto digitado"_s);
+            }
+            const QString current = messages->fieldByName(kText)->asString();
+            interaction.clear();
+            if (c.row < 0)
+                interaction.cancelPick();
+            else
+                interaction.chooseRow(c.row);
+            if (c.how == DoubleClick) {
+                const QModelIndex cell = grid->model()->index(messages->currentIndex(), 0);
+                const QPoint at = grid->visualRect(cell).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            } else {
+                EXPECT_TRUE(act([&] { grid->OnEditButtonClick(); }));
+            }
+            const auto picks = interaction.entries(testsupport::ScriptedInteraction::Kind::Pick);
+            EXPECT_EQ(picks.size(), 1);
+            EXPECT_EQ(picks.value(0).text, u"Mensagem"_s);
+            EXPECT_EQ(form->qryMensagem->recordSet().recordCount(), active.size());
+            EXPECT_EQ(messages->fieldByName(kText)->asString(),
+                      c.row < 0 ? current : active.at(c.row));
+            EXPECT_EQ(messages->state(), QString::fromLatin1(c.state));
+            if (c.row >= 0 && !c.newTyped)
+                keysAfter = keysOf();
+            messages->post();
+            EXPECT_EQ(texts(*messages), c.after);
+            messages->first();
+        }
+        editor.close();
+    });
+    EXPECT_EQ(loaded, QStringList{saved});
+    EXPECT_FALSE(keysBefore.isEmpty());
+    EXPECT_EQ(keysAfter, keysBefore) << "only the text is copied";
+    EXPECT_EQ(form->cdsImpostoPadrao->state(), u"edit"_s);
+    EXPECT_TRUE(interaction.unexpected().isEmpty());
+}
+
+// With no message yet, the cell's button starts a new one with the chosen text.
+TEST_F(MessageChoiceTest, ChoosingOnAnEmptyListAddsTheChosenMessage)
+{
+    store({});
+    QString state;
+    QStringList loaded, chosen;
+    openEditor(u"IP"_s, [&](TfrmMsgRegraFisc &editor) {
+        loaded = texts(*messages);
+        interaction.chooseRow(0);
+        EXPECT_TRUE(act([&] { editor.dbgPadrao->OnEditButtonClick(); }));
+        state = messages->state();
+        editor.sbtConfirmarClick();
+        chosen = texts(*messages);
+        editor.close();
+    });
+    EXPECT_EQ(loaded, QStringList());
+    EXPECT_EQ(state, u"insert"_s);
+    EXPECT_EQ(chosen, QStringList{active.at(0)});
+    EXPECT_EQ(text(*form->cdsImpostoPadrao, u"CDMENSAGEM"), u"S"_s);
 }
