@@ -12,6 +12,7 @@
 #include "server/database/Transaction.h"
 #include "server/transport/AccessToken.h"
 #include "server/transport/AccessTokens.h"
+#include "support/BenchMain.h"
 #include "support/BenchServer.h"
 
 #include <QCoreApplication>
@@ -180,9 +181,5 @@ void compareWholeCalls()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    compareWholeCalls();
-    return 0;
+    return runBenchmarks(argc, argv, {.report = compareWholeCalls});
 }

@@ -12,8 +12,10 @@
 #include "server/rpc/MethodTable.h"
 #include "server/rpc/ReplySink.h"
 #include "server/rpc/RpcHandler.h"
+#include "support/BenchMain.h"
 #include "support/BenchServer.h"
 #include "support/Samples.h"
+#include "support/ScratchPostgres.h"
 #if __has_include("server/DatabaseSetup.h")
 #include "server/DatabaseSetup.h"
 #else
@@ -26,7 +28,6 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <libpq-fe.h>
 
 #include <cstdio>
 #include <map>
@@ -38,28 +39,6 @@ namespace {
 
 constexpr int kRules = 10000;
 constexpr int kParameterCalls = 500;
-
-std::string pgConnInfo(const QString &database)
-{
-    return u"host=%1 port=%2 user=%3 dbname=%4"_s.arg(qEnvironmentVariable("TEST_PG_HOST"))
-        .arg(qEnvironmentVariableIntValue("TEST_PG_PORT")
-                 ? qEnvironmentVariableIntValue("TEST_PG_PORT")
-                 : 5432)
-        .arg(qEnvironmentVariable("TEST_PG_USER", u"postgres"_s), database)
-        .toStdString();
-}
-
-void onMaintenance(const QString &statement)
-{
-    PGconn *conn = PQconnectdb(pgConnInfo(u"postgres"_s).c_str());
-    PGresult *result = PQexec(conn, statement.toUtf8().constData());
-    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
-    const std::string why = PQerrorMessage(conn);
-    PQfinish(conn);
-    if (!ok)
-        throw std::runtime_error(why);
-}
 
 frame::Row ruleRow(int i, int revision)
 {
@@ -149,17 +128,7 @@ server::DatabaseUrl sqliteFile()
 
 server::DatabaseUrl freshPostgres()
 {
-    server::DatabaseUrl url;
-    url.product = server::DatabaseUrl::Product::PostgreSQL;
-    url.host = qEnvironmentVariable("TEST_PG_HOST");
-    url.port = qEnvironmentVariableIntValue("TEST_PG_PORT")
-                   ? qEnvironmentVariableIntValue("TEST_PG_PORT")
-                   : 5432;
-    url.user = qEnvironmentVariable("TEST_PG_USER", u"postgres"_s);
-    url.database = u"fiscal_bench_%1"_s.arg(QCoreApplication::applicationPid());
-    onMaintenance(u"DROP DATABASE IF EXISTS "_s + url.database);
-    onMaintenance(u"CREATE DATABASE "_s + url.database);
-    return url;
+    return scratchPostgres(u"fiscal_bench"_s);
 }
 
 bool havePostgres()
@@ -372,14 +341,12 @@ void summary()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    summary();
-    replyDigests("SQLite", sqlite());
-    if (havePostgres())
-        replyDigests("PostgreSQL", postgres());
-    if (havePostgres())
-        onMaintenance(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(postgres().url().database));
-    return 0;
+    return runBenchmarks(argc, argv, {.report = [] {
+                             summary();
+                             replyDigests("SQLite", sqlite());
+                             if (havePostgres())
+                                 replyDigests("PostgreSQL", postgres());
+                             if (havePostgres())
+                                 dropScratchPostgres(postgres().url());
+                         }});
 }

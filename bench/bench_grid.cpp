@@ -6,6 +6,7 @@
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/DbGrid.h"
+#include "support/BenchMain.h"
 
 #include <QApplication>
 
@@ -166,9 +167,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    theScreen.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, {.release = [] { theScreen.reset(); }});
 }

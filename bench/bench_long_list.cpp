@@ -14,13 +14,13 @@
 #include "server/database/Transaction.h"
 #include "server/database/WorkerConnections.h"
 #include "support/BenchServer.h"
+#include "support/ScratchPostgres.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
-#include <libpq-fe.h>
 #include <malloc.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <thread>
 #include <vector>
@@ -186,37 +187,19 @@ void measure(const char *product, const server::DatabaseUrl &url, const Settings
 class PostgresDatabase
 {
 public:
-    PostgresDatabase()
-    {
-        m_url.product = server::DatabaseUrl::Product::PostgreSQL;
-        m_url.host = qEnvironmentVariable("TEST_PG_HOST");
-        m_url.port = qEnvironmentVariableIntValue("TEST_PG_PORT")
-                         ? qEnvironmentVariableIntValue("TEST_PG_PORT")
-                         : 5432;
-        m_url.user = qEnvironmentVariable("TEST_PG_USER", u"postgres"_s);
-        m_url.database = u"fiscal_long_list_%1"_s.arg(QCoreApplication::applicationPid());
-        maintenance(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_url.database));
-        maintenance(u"CREATE DATABASE "_s + m_url.database);
-    }
+    PostgresDatabase() : m_url(scratchPostgres(u"fiscal_long_list"_s)) {}
     ~PostgresDatabase()
     {
-        maintenance(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(m_url.database));
+        try {
+            dropScratchPostgres(m_url);
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "could not drop %s: %s\n", qPrintable(m_url.database), e.what());
+        }
     }
 
     const server::DatabaseUrl &url() const { return m_url; }
 
 private:
-    void maintenance(const QString &statement) const
-    {
-        const QByteArray info = u"host=%1 port=%2 user=%3 dbname=postgres"_s.arg(m_url.host)
-                                    .arg(m_url.port)
-                                    .arg(m_url.user)
-                                    .toUtf8();
-        PGconn *conn = PQconnectdb(info.constData());
-        PQclear(PQexec(conn, statement.toUtf8().constData()));
-        PQfinish(conn);
-    }
-
     server::DatabaseUrl m_url;
 };
 

@@ -12,6 +12,7 @@
 #include "rules/TfrmFiltroRegraFiscal.h"
 #include "rules/TfrmParamFiscCent.h"
 #include "server/DatabaseSetup.h"
+#include "support/BenchMain.h"
 #include "support/BenchServer.h"
 #include "tests/support/ScriptedInteraction.h"
 
@@ -214,9 +215,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    theSession.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv, {.release = [] { theSession.reset(); }});
 }

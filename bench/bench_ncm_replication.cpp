@@ -8,16 +8,16 @@
 
 #include "frame/wire/KeyList.h"
 #include "frame/wire/Rpc.h"
-#include "server/DatabaseSetup.h"
 #include "server/database/Connection.h"
 #include "server/database/WorkerConnections.h"
 #include "server/methods/Methods.h"
 #include "server/rpc/MethodTable.h"
 #include "server/rpc/RpcHandler.h"
+#include "support/BenchMain.h"
+#include "support/DemoDatabase.h"
 #include "support/Samples.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -31,25 +31,6 @@ namespace {
 constexpr int kTargets = 1000;
 const QString kRule = u"0000000001"_s;
 const QString kTax = u"01"_s;
-
-class Database
-{
-public:
-    Database()
-    {
-        const QString given = qEnvironmentVariable("FISCAL_BENCH_DATABASE");
-        if (given.isEmpty())
-            m_url.path = m_dir.filePath(u"bench.sqlite"_s);
-        else
-            m_url = server::DatabaseUrl::parse(given);
-        server::prepareDatabase(m_url, u"demo"_s);
-    }
-    const server::DatabaseUrl &url() const { return m_url; }
-
-private:
-    QTemporaryDir m_dir;
-    server::DatabaseUrl m_url;
-};
 
 struct Source
 {
@@ -92,7 +73,7 @@ void removeCopies(sql::Connection &db, const QString &lastBefore)
 
 void BM_ReplicateToThousandNcms(benchmark::State &state)
 {
-    const Database database;
+    const DemoDatabase database;
     server::MethodTable table;
     server::registerMethods(table);
     server::WorkerConnections connections(database.url());
@@ -139,8 +120,5 @@ BENCHMARK(BM_ReplicateToThousandNcms)->Iterations(15)->Unit(benchmark::kMillisec
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -13,14 +13,14 @@
 #include "frame/core/NetConnection.h"
 #include "frame/core/Settings.h"
 #include "frame/wire/Rpc.h"
-#include "server/DatabaseSetup.h"
 #include "server/database/Connection.h"
 #include "server/database/WorkerConnections.h"
 #include "server/rpc/RpcHandler.h"
+#include "support/BenchMain.h"
 #include "support/BenchServer.h"
+#include "support/DemoDatabase.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -38,28 +38,9 @@ namespace {
 
 const frame::ValueList kTaxMove{u"0000000001"_s, u"01"_s, u"T"_s, u"N"_s};
 
-class Database
+DemoDatabase &database()
 {
-public:
-    Database()
-    {
-        const QString given = qEnvironmentVariable("FISCAL_BENCH_DATABASE");
-        if (given.isEmpty())
-            m_url.path = m_dir.filePath(u"bench.sqlite"_s);
-        else
-            m_url = server::DatabaseUrl::parse(given);
-        server::prepareDatabase(m_url, u"demo"_s);
-    }
-    const server::DatabaseUrl &url() const { return m_url; }
-
-private:
-    QTemporaryDir m_dir;
-    server::DatabaseUrl m_url;
-};
-
-Database &database()
-{
-    static Database db;
+    static DemoDatabase db;
     return db;
 }
 
@@ -190,8 +171,5 @@ BENCHMARK(BM_TaxMoveRoundTrip)->Iterations(400)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -100,68 +100,86 @@ void NcmOperations::finish(const frame::Value &outcome, bool exclusion)
         m_parts.refresh();
 }
 
-void NcmOperations::mnuInclusaoNCMClick()
+std::optional<NcmOperations::Choice> NcmOperations::chooseNcms(const char *question)
 {
-    const QString rule = text("CDREGRAFISC", *m_parts.rules);
-    const QString tax = text("CDIMPOSTO", *m_parts.taxes);
     if (onProductPage()) {
         const QString ncm = pickOneNcm();
-        if (ncm.isEmpty() || !confirmed("Replicar_NCM"))
-            return;
-        const frame::RecordSet &product = *m_parts.productRecords;
-        finish(
-            runBulk(key("setReplicaNCM"),
-                    {rule, tax, text("CDPRODUTO", product), text("NRSEQDADOSFISC", product), ncm},
-                    "Replicando_NCM"),
-            false);
-        return;
+        if (ncm.isEmpty() || !confirmed(question))
+            return std::nullopt;
+        return Choice{Target::Product, ncm};
     }
     frame::ServerCall::loadInto(*m_parts.net, *m_parts.ncmChoice, key("getClassFiscLista"), {},
                                 kBusyKind);
     const Target target = listTarget();
     if (target == Target::None)
-        return;
+        return std::nullopt;
     const QString list = pickNcmList();
-    if (list.isEmpty() || !confirmed("Replicar_NCM"))
+    if (list.isEmpty() || !confirmed(question))
+        return std::nullopt;
+    return Choice{target, list};
+}
+
+// The one flow of both operations: the NCMs and the user's yes, then the page's call.
+void NcmOperations::run(const char *question,
+                        BulkCall (NcmOperations::*callFor)(const Choice &) const, bool exclusion)
+{
+    const std::optional<Choice> choice = chooseNcms(question);
+    if (!choice)
         return;
-    if (target == Target::TaxNcm) {
-        const frame::RecordSet &ncm = *m_parts.ncmRecords;
-        finish(runBulk(key("setReplicaImpostoNCM"),
-                       {rule, tax, text("CDCLASFISC", ncm), text("NRSEQDADOSFISC", ncm), list},
-                       "Replicando_NCM"),
-               false);
-    } else {
-        const frame::RecordSet &cfop = *m_parts.ncmCfops;
-        finish(runBulk(key("setReplicaNCMCFOP"),
-                       {rule, text("CDCLASFISC", cfop), text("IDCFOPINTEREST", cfop), list},
-                       "Replicando_NCM"),
-               false);
+    const BulkCall call = (this->*callFor)(*choice);
+    finish(runBulk(key(call.method), call.args, call.busyKey), exclusion);
+}
+
+NcmOperations::BulkCall NcmOperations::inclusionCall(const Choice &choice) const
+{
+    const QString rule = text("CDREGRAFISC", *m_parts.rules);
+    const QString tax = text("CDIMPOSTO", *m_parts.taxes);
+    const frame::RecordSet &product = *m_parts.productRecords;
+    const frame::RecordSet &ncm = *m_parts.ncmRecords;
+    const frame::RecordSet &cfop = *m_parts.ncmCfops;
+    switch (choice.target) {
+        case Target::Product:
+            return {"setReplicaNCM",
+                    {rule, tax, text("CDPRODUTO", product), text("NRSEQDADOSFISC", product),
+                     choice.ncms},
+                    "Replicando_NCM"};
+        case Target::TaxNcm:
+            return {"setReplicaImpostoNCM",
+                    {rule, tax, text("CDCLASFISC", ncm), text("NRSEQDADOSFISC", ncm), choice.ncms},
+                    "Replicando_NCM"};
+        case Target::CfopNcm:
+        case Target::None:  // chooseNcms gives no choice without a target
+            break;
     }
+    return {"setReplicaNCMCFOP",
+            {rule, text("CDCLASFISC", cfop), text("IDCFOPINTEREST", cfop), choice.ncms},
+            "Replicando_NCM"};
+}
+
+NcmOperations::BulkCall NcmOperations::exclusionCall(const Choice &choice) const
+{
+    const QString rule = text("CDREGRAFISC", *m_parts.rules);
+    const QString tax = text("CDIMPOSTO", *m_parts.taxes);
+    switch (choice.target) {
+        case Target::Product:
+            return {"setExclusaoNCM", {rule, choice.ncms, tax}, "Atualizando"};
+        case Target::TaxNcm:
+            return {"setExclusaoNCMImposto", {rule, tax, choice.ncms}, "Excluindo_NCM"};
+        case Target::CfopNcm:
+        case Target::None:  // chooseNcms gives no choice without a target
+            break;
+    }
+    return {"setExclusaoNCMCFOP", {rule, choice.ncms}, "Excluindo_NCM"};
+}
+
+void NcmOperations::mnuInclusaoNCMClick()
+{
+    run("Replicar_NCM", &NcmOperations::inclusionCall, false);
 }
 
 void NcmOperations::mnuExclusaoNCMClick()
 {
-    const QString rule = text("CDREGRAFISC", *m_parts.rules);
-    const QString tax = text("CDIMPOSTO", *m_parts.taxes);
-    if (onProductPage()) {
-        const QString ncm = pickOneNcm();
-        if (ncm.isEmpty() || !confirmed("Exclusao_NCM"))
-            return;
-        finish(runBulk(key("setExclusaoNCM"), {rule, ncm, tax}, "Atualizando"), true);
-        return;
-    }
-    frame::ServerCall::loadInto(*m_parts.net, *m_parts.ncmChoice, key("getClassFiscLista"), {},
-                                kBusyKind);
-    const Target target = listTarget();
-    if (target == Target::None)
-        return;
-    const QString list = pickNcmList();
-    if (list.isEmpty() || !confirmed("Exclusao_NCM"))
-        return;
-    if (target == Target::TaxNcm)
-        finish(runBulk(key("setExclusaoNCMImposto"), {rule, tax, list}, "Excluindo_NCM"), true);
-    else
-        finish(runBulk(key("setExclusaoNCMCFOP"), {rule, list}, "Excluindo_NCM"), true);
+    run("Exclusao_NCM", &NcmOperations::exclusionCall, true);
 }
 
 }  // namespace rules

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -51,7 +53,13 @@ public:
     void mnuExclusaoNCMClick();
 
 private:
-    enum class Target { None, TaxNcm, CfopNcm };
+    enum class Target { None, Product, TaxNcm, CfopNcm };
+    // Where an operation applies and the NCMs it applies to (one code, or a KeyList text).
+    struct Choice
+    {
+        Target target;
+        QString ncms;
+    };
 
     Target listTarget() const;
     bool onProductPage() const;
@@ -60,6 +68,20 @@ private:
     // The NCMs marked in cdsClasFiscLista (the KeyList text), or "" when none were.
     QString pickNcmList();
     bool confirmed(const char *key) const;
+    // A bulk method of the server with its arguments and the busy text shown while it runs.
+    struct BulkCall
+    {
+        const char *method;
+        QList<frame::Value> args;
+        const char *busyKey;
+    };
+    // One NCM picked on the product page, or those marked on an NCM page, and the user's yes
+    // to `question`; nothing when the user gave up or the page takes no NCM operation.
+    std::optional<Choice> chooseNcms(const char *question);
+    void run(const char *question, BulkCall (NcmOperations::*callFor)(const Choice &) const,
+             bool exclusion);
+    BulkCall inclusionCall(const Choice &choice) const;
+    BulkCall exclusionCall(const Choice &choice) const;
     frame::Value runBulk(const QString &method, const QList<frame::Value> &args,
                          const char *busyKey);
     void finish(const frame::Value &outcome, bool exclusion);

@@ -14,7 +14,7 @@ constexpr frame::FieldType DT = frame::FieldType::DateTime;
 
 // The rule list, and the uniqueness check of a typed code with the same layout.
 constexpr FieldRow kRegra[] = {
-    {u"CDREGRAFISC", S, 10, u"Código"},
+    {.name = u"CDREGRAFISC", .type = S, .size = 10, .label = u"Código", .displayWidth = 12},
     {u"NMREGRAFISC", S, 50, u"Nome"},
     {u"CDGRUPIMPOSTO", S, 10, u"Agrup. Impostos"},
     {u"NMGRUPIMPOSTO", S, 30, u"Nome Agrup. Impostos"},
@@ -51,13 +51,14 @@ constexpr FieldRow kImposto[] = {
 };
 constexpr FieldRow kItAgrupImpostos[] = {{u"CDGRUPIMPOSTO", S, 10}, {u"CDIMPOSTO", S, 2}};
 
-constexpr FieldRow kCadastroCFOP[] = {{u"CDCFOPPADRAO", S, 10, u"Código"}};
+constexpr FieldRow kCadastroCFOP[] = {
+    {.name = u"CDCFOPPADRAO", .type = S, .size = 10, .label = u"Código", .displayWidth = 12}};
 
 // The CST parameters of all taxes, and the search list of one tax, which shows only code and
 // description. The CSOSN codes of the Simples Nacional have three characters.
 constexpr FieldRow kParamCST[] = {
     {u"CDIMPOSTO", S, 2, nullptr, nullptr, true},
-    {u"CDSITUTRIB", S, 3, u"Código"},
+    {.name = u"CDSITUTRIB", .type = S, .size = 3, .label = u"Código", .displayWidth = 4},
     {u"DSSITUTRIB", S, 255, u"Descrição"},
     {u"IDUTICDFISCAL3", S, 1, nullptr, nullptr, true},
     {u"IDUTICDFISCAL2", S, 1, nullptr, nullptr, true},
@@ -70,8 +71,9 @@ constexpr FieldRow kParamCST[] = {
 constexpr FieldRow kAliquotaCSTNFe[] = {
     {u"CDIMPOSTO", S, 2}, {u"CDSITUTRIBNFE", S, 2}, {u"VRALIQUOTA", D}};
 
-constexpr FieldRow kClasFisc[] = {{u"CDCLASFISC", S, 10, u"Código"},
-                                  {u"DSCLASFISC", S, 50, u"Descrição"}};
+constexpr FieldRow kClasFisc[] = {
+    {.name = u"CDCLASFISC", .type = S, .size = 10, .label = u"Código", .displayWidth = 15},
+    {u"DSCLASFISC", S, 50, u"Descrição"}};
 constexpr FieldRow kClasFiscLista[] = {
     {u"IDMARCADO", S, 1}, {u"CDCLASFISC", S, 10, u"Código"}, {u"DSCLASFISC", S, 50, u"Descrição"}};
 constexpr FieldRow kClassFiscIncompleto[] = {{u"CDCLASFISC", S, 10}, {u"DSCLASFISC", S, 50}};
@@ -80,7 +82,7 @@ constexpr FieldRow kEnqLegalIPI[] = {{u"CDENQLEGALIPI", S, 3, u"Cód."},
                                      {u"DSGRUPOCST", S, 10, u"Grupo CST"},
                                      {u"DSENQLEGALIPI", S, 500, u"Descrição"}};
 constexpr FieldRow kCodEspSubTrib[] = {
-    {u"CDCEST", S, 9, u"CEST"},
+    {.name = u"CDCEST", .type = S, .size = 9, .label = u"CEST", .displayWidth = 10},
     {u"DSCEST", S, 1000, u"Descrição"},
     {u"CDNCMSHUTIL", S, 255, u"NCM/SH Utilizados"},
     {u"CDITEM", S, 5, u"Item"},
@@ -96,8 +98,9 @@ constexpr FieldRow kCodBenefFiscal[] = {
     {u"IDTPAJUSTE", S, 1, nullptr, nullptr, true},
     {u"NRSEQCODAJUSTE", D, 0, nullptr, nullptr, true},
 };
-constexpr FieldRow kCodClassTrib[] = {{u"CDCLASSTRIB", S, 6, u"Código"},
-                                      {u"DSCLASSTRIB", S, 255, u"Descrição"}};
+constexpr FieldRow kCodClassTrib[] = {
+    {.name = u"CDCLASSTRIB", .type = S, .size = 6, .label = u"Código", .displayWidth = 9},
+    {u"DSCLASSTRIB", S, 255, u"Descrição"}};
 
 constexpr FieldRow kGrupoFiscal[] = {{u"CDGRUPOFISC", S, 3, u"Código"},
                                      {u"DSGRUPOFISC", S, 30, u"Descrição"},

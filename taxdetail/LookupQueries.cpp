@@ -56,7 +56,11 @@ constexpr FieldRow modDocFiscFields[] = {
 };
 
 constexpr FieldRow grupoFiscalFields[] = {
-    {u"CDGRUPOFISC", FieldType::String, 3, u"Código"},
+    {.name = u"CDGRUPOFISC",
+     .type = FieldType::String,
+     .size = 3,
+     .label = u"Código",
+     .displayWidth = 5},
     {u"DSGRUPOFISC", FieldType::String, 30, u"Descrição"},
 };
 

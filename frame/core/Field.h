@@ -40,6 +40,10 @@ public:
     void setEditMask(const QString &mask) { m_editMask = mask; }
     QString displayFormat() const { return m_displayFormat; }
     void setDisplayFormat(const QString &format) { m_displayFormat = format; }
+    // Characters a view's column shows of the field; 0: none declared, the view sizes the
+    // column from the field's size.
+    int displayWidth() const { return m_displayWidth; }
+    void setDisplayWidth(int characters) { m_displayWidth = qMax(0, characters); }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
     bool isReadOnly() const { return m_readOnly; }
@@ -109,6 +113,7 @@ private:
     QString m_displayLabel;
     QString m_editMask;
     QString m_displayFormat;
+    int m_displayWidth = 0;
     bool m_visible = true;
     bool m_readOnly = false;
     int m_tag = 0;

@@ -12,6 +12,7 @@ void declareFields(RecordSet &set, std::span<const FieldRow> rows)
             field->setDisplayLabel(QString::fromUtf16(row.label));
         if (row.displayFormat)
             field->setDisplayFormat(QString::fromUtf16(row.displayFormat));
+        field->setDisplayWidth(row.displayWidth);
         if (row.hidden)
             field->setVisible(false);
     }

@@ -17,9 +17,10 @@ struct FieldRow
     const char16_t *label = nullptr;          // null: the field name
     const char16_t *displayFormat = nullptr;  // numbers: "#,##0.0000"
     bool hidden = false;                      // declared, but shown nowhere
+    int displayWidth = 0;                     // characters; 0: from the size
 };
 
-// Declares `rows` on `set`, in order, with their labels, formats and visibility.
+// Declares `rows` on `set`, in order, with their labels, formats, display widths and visibility.
 void declareFields(RecordSet &set, std::span<const FieldRow> rows);
 
 }  // namespace frame

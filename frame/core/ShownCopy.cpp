@@ -52,6 +52,7 @@ void copyAsShown(const RecordSet &source, const QStringList &fieldNames, RecordS
         Field *to = target.addField(from.fieldName(), from.type(), size);
         to->setDisplayLabel(from.displayLabel());
         to->setDisplayFormat(from.displayFormat());
+        to->setDisplayWidth(from.displayWidth());
         to->setVisible(from.isVisible());
     }
     target.loadPacket(std::move(packet));

@@ -5,13 +5,11 @@
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
 #include "frame/widgets/CellEditor.h"
+#include "frame/widgets/ColumnWidth.h"
 #include "frame/widgets/DbGridDelegate.h"
 #include "frame/widgets/DbGridModel.h"
 
 #include <QHeaderView>
-#include <QStyle>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -266,32 +264,12 @@ void DbGrid::updateHiddenColumns()
 
 void DbGrid::applyColumnWidths()
 {
-    // Codes are digits, wider than the average letter: a ten-digit code must show whole.
-    const int charWidth =
-        qMax(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0')));
-    // The style cuts a cell's text to the cell less its text margins and the grid line.
-    const int textPadding =
-        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
-        (showGrid() ? 1 : 0);
     for (int i = 0; i < m_model->columnCount(); ++i) {
         const GridColumn &column = m_model->columns().at(i);
-        int width = column.width;
-        if (width <= 0) {
-            const Field *field = m_model->field(i);
-            const int chars = field && field->size() > 0 ? field->size() : 10;
-            // Wide enough for its title too: a flag column titled "Obrigatório?" must not
-            // read "rigatór".
-            const QString title =
-                m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-            const int titleWidth = horizontalHeader()->fontMetrics().horizontalAdvance(title) + 16;
-            // ... and for the texts of its pick list, which a coded cell shows for its code:
-            // a one-character origin must not read "Estran…".
-            int textWidth = 0;
-            for (const QString &entry : column.pickList)
-                textWidth = qMax(textWidth, fontMetrics().horizontalAdvance(entry) + textPadding);
-            width = qBound(40, std::max({chars * charWidth + 12, titleWidth, textWidth}), 300);
-        }
-        setColumnWidth(i, width);
+        const QString title = m_model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        setColumnWidth(i, column.width > 0 ? column.width
+                                           : defaultColumnWidth(*this, m_model->field(i), title,
+                                                                column.pickList));
     }
 }
 

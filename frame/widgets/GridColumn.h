@@ -14,7 +14,7 @@ struct GridColumn
     // Every member has an initialiser, so a designated initialiser may leave any out.
     QString fieldName{};
     QString title{};  // empty: the field's display label
-    int width = 0;    // pixels; 0: from the field's size
+    int width = 0;    // pixels; 0: from the field's display width, or else its size
     bool visible = true;
     bool readOnly = false;
     QStringList pickList{};

@@ -1,6 +1,7 @@
 #include "frame/widgets/PickerDialog.h"
 
 #include "frame/core/RecordSet.h"
+#include "frame/widgets/ColumnWidth.h"
 #include "frame/widgets/PickerModel.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -48,6 +50,7 @@ void PickerDialog::buildLayout(const QString &title)
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->installEventFilter(this);
+    applyColumnWidths();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
@@ -63,6 +66,20 @@ void PickerDialog::buildLayout(const QString &title)
     connect(m_view, &QAbstractItemView::doubleClicked, this, &PickerDialog::accept);
     resize(640, 420);
     m_search->setFocus();
+}
+
+// Each column as wide as its field's display width, as the grids size theirs; the check
+// marks of a multiple choice take room of their own in the first.
+void PickerDialog::applyColumnWidths()
+{
+    const QList<Field *> &fields = m_model->columns();
+    for (int i = 0; i < fields.size(); ++i) {
+        int width = defaultColumnWidth(*m_view, fields.at(i), fields.at(i)->displayLabel());
+        if (i == 0 && m_mode == Mode::Multiple)
+            width += style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_view) +
+                     style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, m_view);
+        m_view->setColumnWidth(i, width);
+    }
 }
 
 void PickerDialog::addMarkControls(QBoxLayout *layout)

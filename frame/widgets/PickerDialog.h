@@ -52,6 +52,7 @@ protected:
 
 private:
     void buildLayout(const QString &title);
+    void applyColumnWidths();
     void applySearch(const QString &text);
     void selectProxyRow(int row);
     void addMarkControls(QBoxLayout *layout);

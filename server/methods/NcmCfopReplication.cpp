@@ -3,6 +3,7 @@
 #include "server/delta/AuditLog.h"
 #include "server/errors/Errors.h"
 #include "server/methods/CfopLevels.h"
+#include "server/methods/ReadColumns.h"
 #include "server/methods/RuleStatus.h"
 #include "server/rpc/MethodContext.h"
 
@@ -15,22 +16,8 @@ namespace {
 // The stored fields of the NCM CFOP level besides its key (rule, NCM, flag).
 QList<frame::FieldDef> copiedFields()
 {
-    QList<frame::FieldDef> fields;
-    for (const ReadColumn &c : ncmCfopLevel().read.columns) {
-        const QString &name = c.field.name;
-        if (c.stored() && name != u"CDREGRAFISC"_s && name != u"CDCLASFISC"_s &&
-            name != u"IDCFOPINTEREST"_s)
-            fields.append(c.field);
-    }
-    return fields;
-}
-
-QStringList namesOf(const QList<frame::FieldDef> &fields)
-{
-    QStringList names;
-    for (const frame::FieldDef &f : fields)
-        names.append(f.name);
-    return names;
+    return storedFieldsOf(ncmCfopLevel().read.columns,
+                          {u"CDREGRAFISC"_s, u"CDCLASFISC"_s, u"IDCFOPINTEREST"_s});
 }
 
 sql::Params readSource(MethodContext &ctx, const QList<frame::FieldDef> &fields,

@@ -3,6 +3,7 @@
 #include "db/Keys.h"
 #include "server/delta/AuditLog.h"
 #include "server/errors/Errors.h"
+#include "server/methods/ReadColumns.h"
 #include "server/methods/RuleStatus.h"
 #include "server/methods/TaxDetailChecks.h"
 #include "server/methods/TaxDetailLevels.h"
@@ -14,27 +15,9 @@ namespace server {
 
 namespace {
 
-QList<frame::FieldDef> storedFields(const TaxDetailLevel &level)
-{
-    QList<frame::FieldDef> fields;
-    for (const ReadColumn &c : level.read.columns) {
-        if (c.stored())
-            fields.append(c.field);
-    }
-    return fields;
-}
-
-QStringList namesOf(const QList<frame::FieldDef> &fields)
-{
-    QStringList names;
-    for (const frame::FieldDef &f : fields)
-        names.append(f.name);
-    return names;
-}
-
 RowValues readSource(MethodContext &ctx, const TaxDetailLevel &level, const DetailSource &source)
 {
-    const QList<frame::FieldDef> fields = storedFields(level);
+    const QList<frame::FieldDef> fields = storedFieldsOf(level.read.columns);
     const QString sql =
         u"SELECT %1 FROM %2 WHERE CDREGRAFISC = ? AND CDIMPOSTO = ? AND NRSEQDADOSFISC = ? "
         u"AND %3 = ?"_s.arg(namesOf(fields).join(u", "), level.read.table, level.scopeColumn);
@@ -79,7 +62,7 @@ class NcmCopyWriter
 public:
     NcmCopyWriter(MethodContext &ctx, RowValues source, QList<Message> messages)
         : m_ctx(ctx),
-          m_fields(storedFields(ncmTaxLevel())),
+          m_fields(storedFieldsOf(ncmTaxLevel().read.columns)),
           m_source(std::move(source)),
           m_messages(std::move(messages)),
           m_audit(ctx)

@@ -39,6 +39,25 @@ QList<frame::FieldDef> fieldsOf(const QList<ReadColumn> &columns)
     return fields;
 }
 
+QList<frame::FieldDef> storedFieldsOf(const QList<ReadColumn> &columns, const QStringList &except)
+{
+    QList<frame::FieldDef> fields;
+    for (const ReadColumn &c : columns) {
+        if (c.stored() && !except.contains(c.field.name))
+            fields.append(c.field);
+    }
+    return fields;
+}
+
+QStringList namesOf(const QList<frame::FieldDef> &fields)
+{
+    QStringList names;
+    names.reserve(fields.size());
+    for (const frame::FieldDef &f : fields)
+        names.append(f.name);
+    return names;
+}
+
 QString selectList(const QList<ReadColumn> &columns)
 {
     QStringList terms;

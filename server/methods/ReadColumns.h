@@ -31,6 +31,11 @@ ReadColumn joinedText(const char *name, int size, const char *expression);
 
 QList<frame::FieldDef> fieldsOf(const QList<ReadColumn> &columns);
 QString selectList(const QList<ReadColumn> &columns);  // "d.A, x.NM AS B, ..."
+// The fields of the main table's own columns, in order, less those named in `except`: what
+// a copy of a row reads and writes.
+QList<frame::FieldDef> storedFieldsOf(const QList<ReadColumn> &columns,
+                                      const QStringList &except = {});
+QStringList namesOf(const QList<frame::FieldDef> &fields);
 
 // A read of one table (alias "d") with the joins that name its codes.
 struct TableRead

@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 
+#include "frame/widgets/ColumnWidth.h"
 #include "frame/widgets/GridRoutines.h"
 
 #include <QHeaderView>
@@ -54,6 +55,51 @@ TEST_F(GridFixture, ColumnsWithoutAWidthFitTheirPickList)
     code.width = 50;
     grid->setColumns({code});
     EXPECT_EQ(grid->columnWidth(0), 50);
+}
+
+// A field's display width counts characters of the grid's average width; a column given a
+// width of its own keeps it, and a title wider than the declared characters still shows.
+TEST_F(GridFixture, ColumnsWithoutAWidthShowTheirFieldsDisplayWidth)
+{
+    // A character is the font's average width, or a digit's where that is wider: codes are
+    // digits.
+    const QFontMetrics metrics = grid->fontMetrics();
+    const int character =
+        qMax(metrics.averageCharWidth(), metrics.horizontalAdvance(QLatin1Char('0')));
+    ASSERT_GT(character, 0);
+    EXPECT_EQ(frame::characterColumnWidth(*grid, 30) - frame::characterColumnWidth(*grid, 12),
+              18 * character);
+    EXPECT_GE(frame::characterColumnWidth(*grid, 10), metrics.horizontalAdvance(u"0123456789"_s));
+    frame::Field *name = set->fieldByName(u"NOME");
+    frame::GridColumn column;
+    column.fieldName = u"NOME"_s;
+    column.title = u"N"_s;
+    const int fromSize = [&] {
+        grid->setColumns({column});
+        return grid->columnWidth(0);
+    }();
+    const struct
+    {
+        int displayWidth;
+        int ownWidth;
+    } cases[] = {{30, 0}, {12, 0}, {30, 57}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.displayWidth * 1000 + c.ownWidth);
+        name->setDisplayWidth(c.displayWidth);
+        column.width = c.ownWidth;
+        grid->setColumns({column});
+        const int expected =
+            c.ownWidth > 0 ? c.ownWidth : frame::characterColumnWidth(*grid, c.displayWidth);
+        EXPECT_EQ(grid->columnWidth(0), expected);
+        EXPECT_NE(grid->columnWidth(0), fromSize);
+    }
+    frame::GridColumn code;
+    code.fieldName = u"CODIGO"_s;
+    code.title = u"Código do cadastro"_s;
+    set->fieldByName(u"CODIGO")->setDisplayWidth(2);
+    grid->setColumns({code});
+    EXPECT_GE(grid->columnWidth(0),
+              grid->horizontalHeader()->fontMetrics().horizontalAdvance(code.title));
 }
 
 TEST_F(GridFixture, GridTextIsTheEditorTextWhileEditingElseTheCellText)

@@ -232,3 +232,65 @@ TEST_F(CfopScreenTest, ScrollEmptiesTheMessagesOnlyOutsideEditing)
     }
     set.cancel();
 }
+
+// Messages edited while the record itself has nothing pending go alone, with the level's
+// message save and the record's CFOP context, then the rule's status refresh and the
+// level's reload. A post always leaves the record's own change pending, so the record
+// set's after-post event is raised here directly, as the record set raises it.
+TEST_F(CfopSaveTest, MessagesAloneGoWithTheMessageSaveThenTheLevelReloads)
+{
+    const struct
+    {
+        Level level;
+        const char *messageMethod;
+        const char *loadMethod;
+        QStringList keys;  // the record's fields sent after the message delta
+    } cases[] = {
+        {Padrao, "SetMsgCFOPPad", "getPadraoCFOP", {u"CDREGRAFISC"_s, u"IDCFOPINTEREST"_s}},
+        {NCM,
+         "SetMsgNCMCFOP",
+         "getNCMCFOP",
+         {u"CDREGRAFISC"_s, u"CDCLASFISC"_s, u"IDCFOPINTEREST"_s}},
+        {Produto,
+         "SetMsgCFOPProd",
+         "getCFOP",
+         {u"CDREGRAFISC"_s, u"CDPRODUTO"_s, u"IDCFOPINTEREST"_s}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.messageMethod);
+        activateRule();
+        show(c.level);
+        frame::RecordSet &set = records(c.level);
+        ASSERT_FALSE(set.isEmpty());
+        ASSERT_EQ(set.changeCount(), 0);
+        QStringList keys;
+        for (const QString &field : c.keys)
+            keys << set.fieldByName(field)->asString();
+        const QString message = u"Só a mensagem de "_s + QLatin1String(c.messageMethod);
+        frame::RecordSet &messages = *form->cdsMensagem;
+        messages.createEmpty();
+        messages.append();
+        messages.fieldByName(u"DSMENSAGEM"_s)->setValue(message);
+        messages.post();
+
+        interaction.clear();
+        calls.clear();
+        EXPECT_TRUE(act([&] { set.events().afterPost(set); })) << lastMessage().toStdString();
+        EXPECT_EQ(calls.methods(),
+                  (QStringList{QLatin1String(c.messageMethod), QLatin1String(c.loadMethod)}));
+        ASSERT_FALSE(calls.calls().isEmpty());
+        const frame::ValueList &args = calls.calls().first().args;
+        QStringList after;
+        for (qsizetype i = 1; i < args.size(); ++i)
+            after << args.at(i).toString();
+        EXPECT_EQ(after, keys);
+        EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM MENSCFOPREGRA WHERE CDREGRAFISC = '0000000001' "
+                         "AND DSMENSAGEM = '%1'"_s.arg(message))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(messages.changeCount(), 0);
+        EXPECT_TRUE(interaction.texts().contains(msg("Regra_Desativada")));
+        EXPECT_EQ(copy(c.level).recordCount(), set.recordCount());
+        EXPECT_EQ(interaction.busyDepth(), 0);
+    }
+}

@@ -6,6 +6,7 @@
 #include "cfop/CfopChecks.h"
 #include "frame/widgets/DbGrid.h"
 #include "frame/widgets/PageControl.h"
+#include "rules/Cli_vtr80900.h"
 #include "taxdetail/LevelController.h"
 
 #include <initializer_list>
@@ -53,6 +54,10 @@ protected:
                 set.cancelUpdates();
             }
             form->cdsMensagem->cancelUpdates();
+            // Closing asks whether to activate the rule a save made inactive: not now.
+            const Cli_vtr80900::Unit &unit = Cli_vtr80900::unit();
+            if (unit.stControlaAtivacao == u"S" && unit.stRegraControlada == QLatin1String(kRule))
+                interaction.answerAlert(1);
         }
         DetailScreenTest::TearDown();
     }
