@@ -30,6 +30,8 @@
 struct TfrmParamFiscCent::Controllers
 {
     using Levels = std::vector<std::unique_ptr<taxdetail::LevelController>>;
+    using Lookups = std::vector<std::unique_ptr<taxdetail::DetailLookups>>;
+    using GridEditings = std::vector<std::unique_ptr<taxdetail::DetailGridEditing>>;
 
     std::unique_ptr<rules::RuleActivation> activation;
     Levels taxLevels;   // as taxdetail::levels()
@@ -50,6 +52,8 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<taxdetail::ReferenceValidators> validators;
     std::vector<std::unique_ptr<taxdetail::DetailLookups>> taxLookups;    // per tax level
     std::vector<std::unique_ptr<taxdetail::DetailGridEditing>> taxGrids;  // per tax level
+    Lookups cfopLookups;                                                  // per CFOP level
+    GridEditings cfopGrids;                                               // per CFOP level
     std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
     std::unique_ptr<rules::NcmOperations> ncmOperations;
     std::vector<std::unique_ptr<cfop::CfopChecks>> cfopChecks;  // per CFOP level

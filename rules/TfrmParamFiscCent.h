@@ -234,7 +234,7 @@ private:
     void wireControllers();    // the areas' controllers over the components
     void wirePageMenuItems();  // each page menu item shows its page
     void wireToolbar();
-    void wireDetailGrids();  // the tax detail grids' keys, clicks and lookups
+    void wireDetailGrids();  // the tax detail and CFOP grids' keys, clicks and lookups
     void wireValidators();
     void wireDetailChecks();   // the tax detail levels' chains, over the validators
     void wireNcmOperations();  // "Operação por NCM" and its menu items

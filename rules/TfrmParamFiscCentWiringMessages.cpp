@@ -8,8 +8,8 @@
 #include "frame/widgets/GridRoutines.h"
 
 // The message editor edits this screen's message rows for the record current in a detail
-// grid; each tax detail grid opens it from its message column (its lookups, wired with the
-// grids).
+// grid; each tax detail and CFOP grid opens it from its message column (its lookups, wired
+// with the grids).
 
 void TfrmParamFiscCent::wireMessageEditor()
 {

@@ -47,7 +47,10 @@ bool isCheckBoxColumn(QStringView fieldName)
 }
 
 DetailGridEditing::DetailGridEditing(const LevelDesc &desc, const Parts &parts)
-    : m_desc(desc), m_parts(parts), m_exemption(*parts.exemptionTimer)
+    : m_desc(desc),
+      m_rules(parts.rules ? *parts.rules : gridLevelRules(desc.level)),
+      m_parts(parts),
+      m_exemption(*parts.exemptionTimer)
 {
     frame::DbGrid *grid = m_parts.grid;
     grid->OnColEnter = [this] { colEnter(); };
@@ -165,9 +168,18 @@ void DetailGridEditing::cellClick(const GridColumn &column)
     }
     grid.setCellEditing(false);
     toggle(column.fieldName);
-    const char16_t *paired = gridLevelRules(m_desc.level).pairedFlag;
+    const char16_t *paired = m_rules.pairedFlag;
     if (paired && column.fieldName == u"IDCONSDIFALIQ")
         toggle(QString::fromUtf16(paired));
+    postToggled();
+}
+
+// A refused post aborts here: the record stays in editing with the flag as toggled, and the
+// check's message has been shown.
+void DetailGridEditing::postToggled()
+{
+    if (m_rules.postsToggle && editing())
+        m_parts.set->post();
 }
 
 void DetailGridEditing::drawCell(const frame::DrawCellInfo &cell) const

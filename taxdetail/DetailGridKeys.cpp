@@ -1,4 +1,4 @@
-// The key-down and key-press steps of the tax detail grids.
+// The key-down and key-press steps of the detail grids.
 #include "taxdetail/DetailGridEditing.h"
 
 #include "frame/core/Field.h"
@@ -67,7 +67,7 @@ bool passesWithoutEffect(QChar key)
 
 void DetailGridEditing::keyDown(int &key, Qt::KeyboardModifiers modifiers)
 {
-    const GridLevelRules &rules = gridLevelRules(m_desc.level);
+    const GridLevelRules &rules = m_rules;
     const QString fieldName = m_parts.grid->selectedField();
     const frame::Field *field = m_parts.set->field(fieldName);
     if (rules.keyFieldsLocked && field && field->isKeyField() && !inserting() &&
@@ -85,6 +85,7 @@ void DetailGridEditing::keyDown(int &key, Qt::KeyboardModifiers modifiers)
         !(rules.spaceRefusesShift && shift)) {
         key = 0;
         toggle(fieldName);
+        postToggled();
         return;
     }
     if ((key == Qt::Key_Backspace || key == Qt::Key_Space || key == Qt::Key_Delete) &&
@@ -110,17 +111,17 @@ bool DetailGridEditing::pageKey(int key, Qt::KeyboardModifiers modifiers)
             jumps.rulesGrid->setFocus();
         return true;
     }
-    if (key == Qt::Key_Right && modifiers.testFlag(Qt::ShiftModifier)) {
-        show(jumps.dataPages, jumps.cfopPage);
+    if (key == Qt::Key_Right && modifiers.testFlag(Qt::ShiftModifier) && jumps.shiftRightPage) {
+        show(jumps.dataPages, jumps.shiftRightPage);
         return true;
     }
     if (key == Qt::Key_Right && ctrl && jumps.ctrlRightPage) {
-        show(jumps.taxPages, jumps.ctrlRightPage);
+        show(jumps.levelPages, jumps.ctrlRightPage);
         return true;
     }
     if (key == Qt::Key_Left && ctrl) {
-        show(jumps.taxPages, jumps.ctrlLeftPage);
-        return gridLevelRules(m_desc.level).ctrlLeftConsumed;
+        show(jumps.levelPages, jumps.ctrlLeftPage);
+        return m_rules.ctrlLeftConsumed;
     }
     return false;
 }
@@ -147,8 +148,7 @@ void DetailGridEditing::keyPress(QChar &key)
     }
     if (fieldName == u"SGESTAORIG" || fieldName == u"SGESTADEST")
         key = key.toUpper();
-    if (gridLevelRules(m_desc.level).rangeColumns &&
-        (fieldName == u"VRRANGINI" || fieldName == u"VRRANGFIM")) {
+    if (m_rules.rangeColumns && (fieldName == u"VRRANGINI" || fieldName == u"VRRANGFIM")) {
         filterRange(key);
         return;
     }
@@ -164,8 +164,7 @@ void DetailGridEditing::keyPress(QChar &key)
 bool DetailGridEditing::filterKeyField(QChar key) const
 {
     const frame::Field *field = m_parts.set->field(m_parts.grid->selectedField());
-    if (!gridLevelRules(m_desc.level).keyFieldsLocked || !field || !field->isKeyField() ||
-        inserting())
+    if (!m_rules.keyFieldsLocked || !field || !field->isKeyField() || inserting())
         return true;
     return passesWithoutEffect(key);
 }

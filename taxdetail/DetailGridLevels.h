@@ -4,7 +4,8 @@
 
 namespace taxdetail {
 
-// What the keyboard and mouse of the three tax detail grids do differently per level.
+// What the keyboard and mouse of a detail grid do differently per level: the tax detail
+// grids' rows are here, the CFOP grids' beside their levels.
 struct GridLevelRules
 {
     // The flag a click on IDCONSDIFALIQ toggles along with it (none: the clicked one alone).
@@ -19,8 +20,12 @@ struct GridLevelRules
     bool rangeColumns;
     // The context code the rule message editor is opened with.
     const char16_t *messageContext;
+    // A toggled flag posts its record at once: the before-post checks and the save run, and
+    // a refusal leaves the record in editing with the flag changed.
+    bool postsToggle = false;
 };
 
+// The tax detail grids'.
 inline const GridLevelRules &gridLevelRules(Level level)
 {
     static constexpr GridLevelRules kRules[] = {

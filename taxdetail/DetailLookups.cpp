@@ -161,7 +161,9 @@ RecordSet *reopen(frame::Query &query,
 
 }  // namespace
 
-DetailLookups::DetailLookups(Level level, const Parts &parts) : m_level(level), m_parts(parts) {}
+DetailLookups::DetailLookups(Level level, const Parts &parts)
+    : m_level(level), m_rules(parts.rules ? *parts.rules : gridLevelRules(level)), m_parts(parts)
+{}
 
 QString DetailLookups::text(QStringView fieldName) const
 {
@@ -241,7 +243,7 @@ void DetailLookups::open(const QString &fieldName)
 {
     if (fieldName == u"CDMENSAGEM") {
         if (m_parts.openMessageEditor)
-            m_parts.openMessageEditor(QString::fromUtf16(gridLevelRules(m_level).messageContext));
+            m_parts.openMessageEditor(QString::fromUtf16(m_rules.messageContext));
         return;
     }
     const LookupRow *row = lookupOf(fieldName, m_level);

@@ -15,11 +15,12 @@ class RecordSet;
 
 namespace taxdetail {
 
+struct GridLevelRules;
 struct LookupRow;
 
-// The search lists of one tax detail grid's reference columns, opened by the cell's button
-// or a double click: each list is prepared, shown with Pesquisar, and the chosen row's
-// values are written into the level's current record (put into editing first). Closing the
+// The search lists of one detail grid's reference columns (tax details or CFOPs), opened by the
+// cell's button or a double click: each list is prepared, shown with Pesquisar, and the chosen
+// row's values are written into the level's current record (put into editing first). Closing the
 // list without a choice changes nothing. The message column opens the rule message editor.
 class DetailLookups final
 {
@@ -41,8 +42,10 @@ public:
         frame::RecordSet *cdsCodEspSubTrib = nullptr;
         frame::RecordSet *cdsCodBenefFiscal = nullptr;
         frame::RecordSet *cdsCodClassTrib = nullptr;
-        // CriaMsgRegraFisc with the level's context code ("IP", "IN", "IR").
+        // CriaMsgRegraFisc with the level's context code ("IP", "IN", "IR", "CP", ...).
         std::function<void(const QString &context)> openMessageEditor = {};
+        // The level's grid rules, with its context code; none: the tax detail grid's.
+        const GridLevelRules *rules = nullptr;
     };
 
     DetailLookups(Level level, const Parts &parts);
@@ -55,6 +58,7 @@ private:
     QString text(QStringView fieldName) const;  // of the level's current record
 
     Level m_level;
+    const GridLevelRules &m_rules;
     Parts m_parts;
 };
 

@@ -26,6 +26,7 @@ constexpr KeyCodedColumn kColumns[] = {
     {u"IDTIPODESTFISC", u"ET", true},
     {u"IDCONSMVAPMC", u"1234", false, true},
     {u"IDCONSCOMPBCPMC", u"1234", false, true},
+    {u"IDCFOPINTEREST", u"EIT", true},  // the CFOP grids' state scope
 };
 
 const KeyCodedColumn *columnOf(QStringView fieldName)

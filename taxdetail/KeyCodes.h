@@ -9,7 +9,7 @@ class QTimer;
 
 namespace taxdetail {
 
-// The coded columns of the tax detail grids that take their code from a single key.
+// The coded columns of the tax detail and CFOP grids that take their code from a single key.
 bool isKeyCodedColumn(QStringView fieldName);
 
 // The code `key` selects in the coded column `fieldName`: empty when the key selects none.

@@ -34,6 +34,12 @@ TEST(KeyCodes, EachCodedColumnTakesItsOwnKeys)
         {u"IDTIPOORIGFISC", 'T', false, "T"},
         {u"IDTIPODESTFISC", 't', false, "T"},
         {u"IDTIPODESTFISC", 'x', false, ""},
+        // The CFOP grids' state scope.
+        {u"IDCFOPINTEREST", 'i', false, "I"},
+        {u"IDCFOPINTEREST", 'E', false, "E"},
+        {u"IDCFOPINTEREST", 't', false, "T"},
+        {u"IDCFOPINTEREST", 'n', false, ""},
+        {u"IDCFOPINTEREST", '1', false, ""},
         // The PMC comparisons only on a record whose base is the PMC.
         {u"IDCONSMVAPMC", '2', true, "2"},
         {u"IDCONSMVAPMC", '2', false, ""},
@@ -48,11 +54,13 @@ TEST(KeyCodes, EachCodedColumnTakesItsOwnKeys)
             << QString::fromUtf16(c.field).toStdString() << " " << c.key;
 }
 
-TEST(KeyCodes, TheCodedColumnsAreTheTensWithKeySelection)
+// The tax detail grids' ten and the CFOP grids' one.
+TEST(KeyCodes, TheCodedColumnsAreTheElevenWithKeySelection)
 {
-    for (const char16_t *field : {u"IDCSTINTEREST", u"IDCSTINTERNA", u"IDMODBCNFE", u"IDMODBCSTNFE",
-                                  u"IDMOTIDESSTNFE", u"IDTRATIMPST", u"IDTIPOORIGFISC",
-                                  u"IDTIPODESTFISC", u"IDCONSMVAPMC", u"IDCONSCOMPBCPMC"})
+    for (const char16_t *field :
+         {u"IDCSTINTEREST", u"IDCSTINTERNA", u"IDMODBCNFE", u"IDMODBCSTNFE", u"IDMOTIDESSTNFE",
+          u"IDTRATIMPST", u"IDTIPOORIGFISC", u"IDTIPODESTFISC", u"IDCONSMVAPMC", u"IDCONSCOMPBCPMC",
+          u"IDCFOPINTEREST"})
         EXPECT_TRUE(taxdetail::isKeyCodedColumn(field)) << QString::fromUtf16(field).toStdString();
     for (const char16_t *field : {u"CDFISCAL", u"CDMENSAGEM", u"IDPMCBASECA", u"CDSITUTRIB"})
         EXPECT_FALSE(taxdetail::isKeyCodedColumn(field)) << QString::fromUtf16(field).toStdString();
