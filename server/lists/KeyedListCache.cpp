@@ -9,13 +9,6 @@ namespace server {
 
 namespace {
 
-// The counter as text; empty when its row is missing.
-QString storedVersion(sql::Connection &db, const KeyedListDef &def)
-{
-    sql::Rows q = db.run(def.versionSql);
-    return q.next() && !q.isNull(0) ? QString::number(q.integer(0)) : QString();
-}
-
 // Read after the counter: within one transaction the list is then never older than the
 // counter it is labelled with.
 std::shared_ptr<const KeyedList> readList(sql::Connection &db, const KeyedListDef &def,
@@ -69,30 +62,13 @@ QByteArrayView KeyedList::tail() const
     return QByteArrayView(m_packet.json).sliced(m_packet.rowsEnd);
 }
 
-std::shared_ptr<const KeyedList> KeyedListCache::cached() const
-{
-    const std::shared_lock lock(m_lock);
-    return m_list;
-}
-
 std::shared_ptr<const KeyedList> KeyedListCache::current(sql::Connection &db,
                                                          const KeyedListDef &def)
 {
-    const QString version = storedVersion(db, def);
+    const QString version = storedCounter(db, def.versionSql);
     if (version.isEmpty())
         return nullptr;
-    const auto isCurrent = [&](const std::shared_ptr<const KeyedList> &list) {
-        return list && list->version() == version;
-    };
-    if (auto list = cached(); isCurrent(list))
-        return list;
-    const std::lock_guard building(m_building);
-    if (auto list = cached(); isCurrent(list))
-        return list;  // another worker read it meanwhile
-    auto list = readList(db, def, version);
-    const std::unique_lock lock(m_lock);
-    m_list = list;
-    return list;
+    return m_list.current(version, [&] { return readList(db, def, version); });
 }
 
 }  // namespace server

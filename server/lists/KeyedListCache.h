@@ -2,15 +2,14 @@
 
 #include "frame/wire/Packet.h"
 #include "server/database/StreamedPacket.h"
+#include "server/lists/VersionedCache.h"
 
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <shared_mutex>
 
 namespace sql {
 class Connection;
@@ -61,11 +60,7 @@ public:
     std::shared_ptr<const KeyedList> current(sql::Connection &db, const KeyedListDef &def);
 
 private:
-    std::shared_ptr<const KeyedList> cached() const;
-
-    mutable std::shared_mutex m_lock;  // guards m_list, the pointer only
-    std::shared_ptr<const KeyedList> m_list;
-    std::mutex m_building;  // one worker reads the list while the others wait for it
+    VersionedCache<KeyedList> m_list;
 };
 
 }  // namespace server

@@ -2,12 +2,11 @@
 
 #include "frame/wire/Value.h"
 #include "server/lists/ConstantLists.h"
+#include "server/lists/VersionedCache.h"
 
 #include <QString>
 
 #include <memory>
-#include <mutex>
-#include <shared_mutex>
 
 namespace sql {
 class Connection;
@@ -37,11 +36,7 @@ public:
     std::shared_ptr<const ListSnapshot> current(sql::Connection &db);
 
 private:
-    std::shared_ptr<const ListSnapshot> cached() const;
-
-    mutable std::shared_mutex m_lock;  // guards m_snapshot, the pointer only
-    std::shared_ptr<const ListSnapshot> m_snapshot;
-    std::mutex m_building;  // one worker reads the lists while the others wait for them
+    VersionedCache<ListSnapshot> m_snapshot;
 };
 
 }  // namespace server
