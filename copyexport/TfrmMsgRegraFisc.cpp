@@ -82,12 +82,7 @@ void TfrmMsgRegraFisc::chooseMessage()
     RecordSet &messages = *host().messages;
     if (!host().registered)
         return;
-    if (messages.dsState() == RecordSet::State::Browse) {
-        if (messages.isEmpty())
-            messages.append();
-        else
-            messages.edit();
-    }
+    messages.editOrAppend();
     frame::Query &registered = *host().registered;
     registered.close();
     registered.open();

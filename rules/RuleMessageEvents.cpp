@@ -44,12 +44,7 @@ void RuleMessageEvents::dbgMensagemEditButtonClick()
     if (!messages.isActive())
         return;
     // An empty list has no row to edit: a new one takes the text.
-    if (messages.dsState() == RecordSet::State::Browse) {
-        if (messages.isEmpty())
-            messages.append();
-        else
-            messages.edit();
-    }
+    messages.editOrAppend();
     frame::Query &registry = *m_parts.registry;
     registry.close();
     registry.open();

@@ -78,12 +78,7 @@ bool DetailGridEditing::editing() const
 
 void DetailGridEditing::ensureEditing()
 {
-    if (editing())
-        return;
-    if (m_parts.set->isEmpty())
-        m_parts.set->append();
-    else
-        m_parts.set->edit();
+    m_parts.set->editOrAppend();
 }
 
 bool DetailGridEditing::pmcBase() const

@@ -100,6 +100,9 @@ public:
     void append();  // insert state on a new row at the end
     void insert();  // insert state on a new row before the current one
     void edit();
+    // The current row into edit, or a new row at the end of an empty list; nothing while
+    // editing or inserting already.
+    void editOrAppend();
     void post();
     void cancel();
     void remove();  // delete the current row

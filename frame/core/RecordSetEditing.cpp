@@ -122,6 +122,17 @@ void RecordSet::edit()
     fire(m_events.afterEdit);
 }
 
+void RecordSet::editOrAppend()
+{
+    checkActive();
+    if (editing(m_state))
+        return;
+    if (isEmpty())
+        append();
+    else
+        edit();
+}
+
 void RecordSet::commitBuffer()
 {
     Impl::Record &record = d->records[size_t(currentStorage())];

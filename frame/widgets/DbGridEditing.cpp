@@ -204,12 +204,7 @@ bool DbGrid::ensureEditing()
         return false;
     // Typing into an empty list starts its first row.
     if (!isEditingState())
-        call(u"edit"_s, [this] {
-            if (m_set->isEmpty())
-                m_set->append();
-            else
-                m_set->edit();
-        });
+        call(u"edit"_s, [this] { m_set->editOrAppend(); });
     return isEditingState();
 }
 
