@@ -24,6 +24,8 @@ protected:
     void SetUp() override
     {
         CfopScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         storeOnly({{Padrao, nullptr, "102", "E"},
                    {NCM, "22030000", "405", "T"},
                    {Produto, "0000000002", "102", "T"}});

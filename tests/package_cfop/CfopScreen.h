@@ -41,6 +41,8 @@ protected:
     void SetUp() override
     {
         DetailScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_FALSE(form->cdsCadastroCFOP->isEmpty()) << "the filter loads the CFOP list";
     }
 

@@ -27,6 +27,8 @@ protected:
     void SetUp() override
     {
         DetailScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(showTax("02", "N"));
         details = form->cdsImpostoPadrao;
         ASSERT_EQ(details->recordCount(), 1);

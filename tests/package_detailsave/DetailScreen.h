@@ -22,6 +22,8 @@ protected:
     void SetUp() override
     {
         PackageTest::SetUp();
+        if (IsSkipped())
+            return;
         exec(
             QStringLiteral("UPDATE REGRAFISCAL SET IDATIVREGRAFISC = 'S' "
                            "WHERE CDREGRAFISC = '0000000001'"));

@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         DetailScreenTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(showTax("01", "N"));
         messages = form->cdsMensagem;
     }
@@ -247,6 +249,8 @@ protected:
     void SetUp() override
     {
         MessageEditorTest::SetUp();
+        if (IsSkipped())
+            return;
         ASSERT_TRUE(showTax("02", "N"));
         sequence = text(*form->cdsImpostoPadrao, u"NRSEQDADOSFISC");
         Cli_vtr80914::unit().stMudaTela.clear();
