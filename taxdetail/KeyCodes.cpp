@@ -1,32 +1,25 @@
 #include "taxdetail/KeyCodes.h"
 
+#include "taxdetail/CodeTables.h"
+
 #include <QTimer>
 
 namespace taxdetail {
 
 namespace {
 
-// One coded column: the keys that select a code (the code is the key itself, upper-cased
-// where the column says so).
+// One coded column whose codes are single keys; its codes are those of its code table.
 struct KeyCodedColumn
 {
     const char16_t *field;
-    const char16_t *keys;
-    bool upperCased;
     bool needsPmcBase = false;
 };
 
+// The tax detail grids' and, last, the CFOP grids' state scope.
 constexpr KeyCodedColumn kColumns[] = {
-    {u"IDCSTINTEREST", u"EIT", true},
-    {u"IDCSTINTERNA", u"NIT", true},
-    {u"IDMODBCNFE", u"0123", false},
-    {u"IDMODBCSTNFE", u"0123456", false},
-    {u"IDTRATIMPST", u"012", false},
-    {u"IDTIPOORIGFISC", u"ET", true},
-    {u"IDTIPODESTFISC", u"ET", true},
-    {u"IDCONSMVAPMC", u"1234", false, true},
-    {u"IDCONSCOMPBCPMC", u"1234", false, true},
-    {u"IDCFOPINTEREST", u"EIT", true},  // the CFOP grids' state scope
+    {u"IDCSTINTEREST"},         {u"IDCSTINTERNA"},   {u"IDMODBCNFE"},     {u"IDMODBCSTNFE"},
+    {u"IDTRATIMPST"},           {u"IDTIPOORIGFISC"}, {u"IDTIPODESTFISC"}, {u"IDCONSMVAPMC", true},
+    {u"IDCONSCOMPBCPMC", true}, {u"IDCFOPINTEREST"},
 };
 
 const KeyCodedColumn *columnOf(QStringView fieldName)
@@ -51,8 +44,13 @@ QString codeOfKey(QStringView fieldName, QChar key, bool pmcBase)
     const KeyCodedColumn *column = columnOf(fieldName);
     if (!column || (column->needsPmcBase && !pmcBase))
         return QString();
-    const QChar code = column->upperCased ? key.toUpper() : key;
-    return QStringView(column->keys).contains(code) ? QString(code) : QString();
+    // Letter codes are upper case; a digit stays as typed.
+    const QString code(key.toUpper());
+    for (const CodeRow &row : codedField(column->field)->rows) {
+        if (code == QStringView(row.code))
+            return code;
+    }
+    return QString();
 }
 
 ExemptionReasonKeys::ExemptionReasonKeys(QTimer &timer) : m_timer(timer)
