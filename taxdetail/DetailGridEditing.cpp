@@ -32,11 +32,6 @@ const QString kPmcBase = u"IDPMCBASECA"_s;
 
 }  // namespace
 
-bool isPmcComparison(QStringView fieldName)
-{
-    return fieldName == u"IDCONSMVAPMC" || fieldName == u"IDCONSCOMPBCPMC";
-}
-
 bool isCheckBoxColumn(QStringView fieldName)
 {
     for (const char16_t *name : kCheckBoxColumns) {

@@ -110,7 +110,5 @@ private:
 
 // The check-box columns of the three grids.
 bool isCheckBoxColumn(QStringView fieldName);
-// The PMC comparison columns, whose codes apply only on a record whose base is the PMC.
-bool isPmcComparison(QStringView fieldName);
 
 }  // namespace taxdetail

@@ -8,30 +8,29 @@ namespace taxdetail {
 
 namespace {
 
-// One coded column whose codes are single keys; its codes are those of its code table.
-struct KeyCodedColumn
-{
-    const char16_t *field;
-    bool needsPmcBase = false;
+// The coded columns whose codes are single keys, the codes of their code tables: the tax
+// detail grids' and, last, the CFOP grids' state scope.
+constexpr const char16_t *kColumns[] = {
+    u"IDCSTINTEREST",  u"IDCSTINTERNA",   u"IDMODBCNFE",   u"IDMODBCSTNFE",    u"IDTRATIMPST",
+    u"IDTIPOORIGFISC", u"IDTIPODESTFISC", u"IDCONSMVAPMC", u"IDCONSCOMPBCPMC", u"IDCFOPINTEREST",
 };
 
-// The tax detail grids' and, last, the CFOP grids' state scope.
-constexpr KeyCodedColumn kColumns[] = {
-    {u"IDCSTINTEREST"},         {u"IDCSTINTERNA"},   {u"IDMODBCNFE"},     {u"IDMODBCSTNFE"},
-    {u"IDTRATIMPST"},           {u"IDTIPOORIGFISC"}, {u"IDTIPODESTFISC"}, {u"IDCONSMVAPMC", true},
-    {u"IDCONSCOMPBCPMC", true}, {u"IDCFOPINTEREST"},
-};
-
-const KeyCodedColumn *columnOf(QStringView fieldName)
+// The column's name as the table spells it, nullptr for a column not here.
+const char16_t *columnOf(QStringView fieldName)
 {
-    for (const KeyCodedColumn &column : kColumns) {
-        if (fieldName.compare(QStringView(column.field), Qt::CaseInsensitive) == 0)
-            return &column;
+    for (const char16_t *column : kColumns) {
+        if (fieldName.compare(QStringView(column), Qt::CaseInsensitive) == 0)
+            return column;
     }
     return nullptr;
 }
 
 }  // namespace
+
+bool isPmcComparison(QStringView fieldName)
+{
+    return fieldName == u"IDCONSMVAPMC" || fieldName == u"IDCONSCOMPBCPMC";
+}
 
 bool isKeyCodedColumn(QStringView fieldName)
 {
@@ -41,12 +40,12 @@ bool isKeyCodedColumn(QStringView fieldName)
 
 QString codeOfKey(QStringView fieldName, QChar key, bool pmcBase)
 {
-    const KeyCodedColumn *column = columnOf(fieldName);
-    if (!column || (column->needsPmcBase && !pmcBase))
+    const char16_t *column = columnOf(fieldName);
+    if (!column || (isPmcComparison(column) && !pmcBase))
         return QString();
     // Letter codes are upper case; a digit stays as typed.
     const QString code(key.toUpper());
-    for (const CodeRow &row : codedField(column->field)->rows) {
+    for (const CodeRow &row : codedField(column)->rows) {
         if (code == QStringView(row.code))
             return code;
     }

@@ -9,6 +9,9 @@ class QTimer;
 
 namespace taxdetail {
 
+// The PMC comparison columns, whose codes apply only on a record whose base is the PMC.
+bool isPmcComparison(QStringView fieldName);
+
 // The coded columns of the tax detail and CFOP grids that take their code from a single key.
 bool isKeyCodedColumn(QStringView fieldName);
 
