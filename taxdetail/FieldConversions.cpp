@@ -3,6 +3,7 @@
 #include "frame/core/EditMask.h"
 #include "frame/core/Field.h"
 #include "frame/core/RecordSet.h"
+#include "frame/core/Routines.h"
 #include "taxdetail/CodeTables.h"
 
 #include <array>
@@ -77,9 +78,7 @@ QString cestText(const QString &stored, bool editedCell)
 {
     if (stored.isEmpty())
         return QString();
-    QString digits = stored;
-    for (const QChar punctuation : {u'/', u'-', u'.', u'(', u')', u','})
-        digits.remove(punctuation);
+    const QString digits = frame::RetSemMascara(stored);
     return editedCell ? digits : cestMasked(digits);
 }
 
