@@ -3,7 +3,6 @@
 #include "TaxDetailFixture.h"
 
 #include "server/methods/CfopLevels.h"
-#include "server/methods/DetailMessages.h"
 
 // The tax detail fixture's rule and references (CFOPs "102" and "403", two NCMs, a product)
 // with two document models: the CFOP records of the rule at its three levels, saved, read and
@@ -71,28 +70,16 @@ protected:
 
     static frame::Row cfopRow(const CfopCase &l, const Cells &cells)
     {
-        frame::Row row;
-        for (const frame::FieldDef &f : cfopFields(l))
-            row.append(cells.value(f.name));
-        return row;
+        return rowIn(cfopFields(l), cells);
     }
     static frame::Row withCfopCells(const CfopCase &l, frame::Row row, const Cells &changes)
     {
-        const QList<frame::FieldDef> fields = cfopFields(l);
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (changes.contains(fields.at(i).name))
-                row[i] = changes.value(fields.at(i).name);
-        }
-        return row;
+        return withCellsIn(cfopFields(l), std::move(row), changes);
     }
     static QString cfopCell(const CfopCase &l, const frame::Row &row, const char *field)
     {
-        const QList<frame::FieldDef> fields = cfopFields(l);
-        for (qsizetype i = 0; i < fields.size(); ++i) {
-            if (fields.at(i).name == QLatin1String(field))
-                return row.at(i).toString();
-        }
-        return QStringLiteral("<sem campo>");
+        const qsizetype i = indexIn(cfopFields(l), field);
+        return i < 0 ? QStringLiteral("<sem campo>") : row.at(i).toString();
     }
 
     frame::rpc::Reply saveCfop(const CfopCase &l, const QList<frame::DeltaChange> &changes)
@@ -141,11 +128,7 @@ protected:
     frame::rpc::Reply saveCfopMessages(const CfopCase &l, const QList<frame::DeltaChange> &changes,
                                        const frame::ValueList &keys)
     {
-        frame::DeltaPacket delta;
-        delta.fields = server::messageFields();
-        delta.changes = changes;
-        return call(QLatin1String(l.messageSave),
-                    frame::ValueList{frame::Value::fromDelta(delta)} + keys);
+        return saveMessageDelta(l.messageSave, changes, keys);
     }
 
     // GetMensagem for the record of the level and state scope.
@@ -156,12 +139,5 @@ protected:
             {rule(), QString(), scopeOf(l) == QStringLiteral("CDCLASFISC") ? ncm() : QString(),
              QString(), scopeOf(l) == QStringLiteral("CDPRODUTO") ? product() : QString(),
              stateScope, QString::fromLatin1(l.context)});
-    }
-
-    // A message row as the editor inserts it: the text alone.
-    static frame::Row newMessage(const QString &text)
-    {
-        return {QVariant(), QVariant(), QVariant(), QVariant(),
-                QVariant(), QVariant(), QVariant(), text};
     }
 };

@@ -18,13 +18,6 @@ protected:
         return reply.result.toString();
     }
 
-    // A message row as the editor inserts it: the text alone.
-    static frame::Row newMessage(const QString &text)
-    {
-        return {QVariant(), QVariant(), QVariant(), QVariant(),
-                QVariant(), QVariant(), QVariant(), text};
-    }
-
     // Rule, tax, [NCM or product,] sequence: the message save's arguments after the delta.
     static frame::ValueList keysOf(const Level &l, const QString &sequence)
     {
@@ -40,11 +33,7 @@ protected:
     frame::rpc::Reply saveMessages(const Level &l, const QList<frame::DeltaChange> &changes,
                                    const frame::ValueList &keys)
     {
-        frame::DeltaPacket delta;
-        delta.fields = server::messageFields();
-        delta.changes = changes;
-        return call(QLatin1String(l.messageSave),
-                    frame::ValueList{frame::Value::fromDelta(delta)} + keys);
+        return saveMessageDelta(l.messageSave, changes, keys);
     }
 
     // GetMensagem's seven arguments for a tax detail context.

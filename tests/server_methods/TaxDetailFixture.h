@@ -2,6 +2,7 @@
 
 #include "MethodsFixture.h"
 
+#include "server/methods/DetailMessages.h"
 #include "server/methods/ReadColumns.h"
 #include "server/methods/TaxDetailLevels.h"
 
@@ -112,30 +113,45 @@ protected:
         return c;
     }
 
-    static frame::Row rowOf(const Level &l, const Cells &cells)
+    // A row of `fields` from cells by name; the same row with `changes` on top; the index of
+    // a field (-1 when absent).
+    static frame::Row rowIn(const QList<frame::FieldDef> &fields, const Cells &cells)
     {
         frame::Row row;
-        for (const frame::FieldDef &f : fieldsOf(l))
+        for (const frame::FieldDef &f : fields)
             row.append(cells.value(f.name));
         return row;
     }
-    static frame::Row withCells(const Level &l, frame::Row row, const Cells &changes)
+    static frame::Row withCellsIn(const QList<frame::FieldDef> &fields, frame::Row row,
+                                  const Cells &changes)
     {
-        const QList<frame::FieldDef> fields = fieldsOf(l);
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (changes.contains(fields.at(i).name))
                 row[i] = changes.value(fields.at(i).name);
         }
         return row;
     }
-    static QVariant cell(const Level &l, const frame::Row &row, const char *field)
+    static qsizetype indexIn(const QList<frame::FieldDef> &fields, const char *field)
     {
-        const QList<frame::FieldDef> fields = fieldsOf(l);
         for (qsizetype i = 0; i < fields.size(); ++i) {
             if (fields.at(i).name == QLatin1String(field))
-                return row.at(i);
+                return i;
         }
-        return QVariant();
+        return -1;
+    }
+
+    static frame::Row rowOf(const Level &l, const Cells &cells)
+    {
+        return rowIn(fieldsOf(l), cells);
+    }
+    static frame::Row withCells(const Level &l, frame::Row row, const Cells &changes)
+    {
+        return withCellsIn(fieldsOf(l), std::move(row), changes);
+    }
+    static QVariant cell(const Level &l, const frame::Row &row, const char *field)
+    {
+        const qsizetype i = indexIn(fieldsOf(l), field);
+        return i < 0 ? QVariant() : row.at(i);
     }
 
     static frame::DeltaChange insert(frame::Row row)
@@ -171,6 +187,23 @@ protected:
             args.append(frame::Value(QStringLiteral("T")));
         args.append(frame::Value(QStringLiteral("N")));
         return load(QLatin1String(l.load), args).rows;
+    }
+
+    // A message row as the editor inserts it: the text alone.
+    static frame::Row newMessage(const QString &text)
+    {
+        return {QVariant(), QVariant(), QVariant(), QVariant(),
+                QVariant(), QVariant(), QVariant(), text};
+    }
+
+    // A delta of a record's messages saved by `method`, with the record's keys after it.
+    frame::rpc::Reply saveMessageDelta(const char *method, const QList<frame::DeltaChange> &changes,
+                                       const frame::ValueList &keys)
+    {
+        frame::DeltaPacket delta;
+        delta.fields = server::messageFields();
+        delta.changes = changes;
+        return call(QLatin1String(method), frame::ValueList{frame::Value::fromDelta(delta)} + keys);
     }
 
     QString ruleActive()
