@@ -24,11 +24,10 @@ bool PgCursorRows::next()
         ++m_rowsInBatch;
         return true;
     }
-    // A short batch was the last: no round trip to learn that the cursor is done.
-    if (m_exhausted || m_rowsInBatch < kBatch) {
-        m_exhausted = true;
+    // A short batch was the last: no round trip to learn that the cursor is done. A spent
+    // batch stays spent, so a further call answers the same.
+    if (m_rowsInBatch < kBatch)
         return false;
-    }
     fetch();
     return next();
 }

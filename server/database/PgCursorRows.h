@@ -34,7 +34,6 @@ private:
     Connection &m_db;
     std::optional<Rows> m_batch;
     int m_rowsInBatch = 0;
-    bool m_exhausted = false;
 };
 
 }  // namespace sql

@@ -13,10 +13,8 @@ void ResultStream::write(QByteArrayView resultBytes)
         m_sink.write(resultBytes);
         return;
     }
-    if (!m_written) {
-        m_held = frame::rpc::writeResultHead(m_id);
-        m_written = true;
-    }
+    if (m_held.isEmpty())
+        m_held = frame::rpc::writeResultHead(m_id);  // never empty: held bytes mean a result
     m_held.append(resultBytes);
     if (m_held.size() >= kHoldBytes) {
         m_started = true;
@@ -32,7 +30,6 @@ void ResultStream::discard()
 {
     m_held = QByteArray();
     m_expected = -1;
-    m_written = false;
 }
 
 void ResultStream::finish()

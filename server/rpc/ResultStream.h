@@ -22,18 +22,18 @@ public:
     // Before the first write: the result will be exactly this long (a list kept in memory).
     // The whole reply's length is told to the sink once bytes leave.
     void expectResultLength(qsizetype resultBytes) { m_expected = resultBytes; }
-    void write(QByteArrayView resultBytes);         // the next bytes of the result's wire form
-    bool holdsResult() const { return m_written; }  // the method wrote its result here
-    bool started() const { return m_started; }      // some bytes went to the sink
-    void discard();  // forgets what is held, before anything was sent
-    void finish();   // the rest and the envelope's end
+    void write(QByteArrayView resultBytes);  // the next bytes of the result's wire form
+    // The method wrote its result here.
+    bool holdsResult() const { return m_started || !m_held.isEmpty(); }
+    bool started() const { return m_started; }  // some bytes went to the sink
+    void discard();                             // forgets what is held, before anything was sent
+    void finish();                              // the rest and the envelope's end
 
 private:
     ReplySink &m_sink;
     QByteArray m_id;
     QByteArray m_held;
     qsizetype m_expected = -1;  // the result's length when known
-    bool m_written = false;
     bool m_started = false;
 };
 
