@@ -28,12 +28,6 @@ MessageHost &host()
     return Cli_vtr80914::unit().host;
 }
 
-bool editing(const RecordSet &set)
-{
-    const RecordSet::State state = set.dsState();
-    return state == RecordSet::State::Edit || state == RecordSet::State::Insert;
-}
-
 }  // namespace
 
 TfrmMsgRegraFisc::TfrmMsgRegraFisc(QWidget *parent)
@@ -95,7 +89,7 @@ void TfrmMsgRegraFisc::markDetail()
     RecordSet *record = detail();
     if (!record || !record->isActive() || record->isEmpty())
         return;
-    if (!editing(*record))
+    if (!record->isEditing())
         record->edit();
     record->fieldByName(u"CDMENSAGEM"_s)->setValue(host().messages->isEmpty() ? u"N"_s : u"S"_s);
 }
@@ -112,7 +106,7 @@ void TfrmMsgRegraFisc::FormClose(frame::CloseAction &action)
         if (host().refreshGrids)
             host().refreshGrids();
         frame::RefreshGrid(dbgPadrao);
-        if (editing(messages)) {
+        if (messages.isEditing()) {
             dbgPadrao->commitEditor();
             if (!frame::guarded(u"FormClose"_s, [&] { messages.post(); })) {
                 action = frame::CloseAction::None;
@@ -142,7 +136,7 @@ void TfrmMsgRegraFisc::sbtConfirmarClick()
 void TfrmMsgRegraFisc::sbtCancelarClick()
 {
     RecordSet *messages = padraoSet();
-    if (messages && editing(*messages)) {
+    if (messages && messages->isEditing()) {
         bool cancel = true;
         frame::guarded(u"sbtCancelarClick"_s, [&] {
             cancel = msgMensagensPadroes.ShowMsg(u"Canc"_s, frame::MsgType::Confirmation,
@@ -164,7 +158,7 @@ void TfrmMsgRegraFisc::sbtVerificarClick()
 void TfrmMsgRegraFisc::ControlaBotoes()
 {
     const RecordSet *messages = padraoSet();
-    const bool busy = messages && editing(*messages);
+    const bool busy = messages && messages->isEditing();
     const bool any = messages && messages->isActive() && !messages->isEmpty();
     mnuIncluir->setEnabled(!busy);
     for (QAction *item : {mnuAlterar, mnuExcluir, mnuProcurar})

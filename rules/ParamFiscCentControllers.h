@@ -50,10 +50,10 @@ struct TfrmParamFiscCent::Controllers
     std::unique_ptr<rules::TaxGridController> taxGrid;
     std::unique_ptr<rules::ToolbarController> toolbar;
     std::unique_ptr<taxdetail::ReferenceValidators> validators;
-    std::vector<std::unique_ptr<taxdetail::DetailLookups>> taxLookups;    // per tax level
-    std::vector<std::unique_ptr<taxdetail::DetailGridEditing>> taxGrids;  // per tax level
-    Lookups cfopLookups;                                                  // per CFOP level
-    GridEditings cfopGrids;                                               // per CFOP level
+    Lookups taxLookups;                                       // per tax level
+    GridEditings taxGrids;                                    // per tax level
+    Lookups cfopLookups;                                      // per CFOP level
+    GridEditings cfopGrids;                                   // per CFOP level
     std::unique_ptr<taxdetail::KeyValidators> keyValidators;  // the NCM's and the product's
     std::unique_ptr<rules::NcmOperations> ncmOperations;
     std::vector<std::unique_ptr<cfop::CfopChecks>> cfopChecks;  // per CFOP level

@@ -26,11 +26,6 @@ void endControl()
     unit.stRegraControlada = Cli_vtr80900::kNoControlledRule;
 }
 
-bool isEditing(const RecordSet &set)
-{
-    return set.dsState() == RecordSet::State::Edit || set.dsState() == RecordSet::State::Insert;
-}
-
 }  // namespace
 
 RuleActivation::RuleActivation(Parts parts) : m_parts(std::move(parts)) {}
@@ -72,7 +67,7 @@ void RuleActivation::btnAtivaRegraClick()
     }
     Cli_vtr80900::Unit &unit = Cli_vtr80900::unit();
     frame::Field &active = *rules.fieldByName(u"IDATIVREGRAFISC");
-    const bool wasEditing = isEditing(rules);
+    const bool wasEditing = rules.isEditing();
     const QString activeBefore = active.asString();
     const int pendingBefore = rules.changeCountValue();
     bool posted = false;
@@ -129,7 +124,7 @@ void RuleActivation::undoFailedActivation(bool wasEditing, const QString &active
     RecordSet &rules = *m_parts.rules;
     try {
         const RecordSet::DetachedHandlers detached(rules);
-        if (isEditing(rules)) {
+        if (rules.isEditing()) {
             if (wasEditing)
                 rules.fieldByName(u"IDATIVREGRAFISC")->setAsString(activeBefore);
             else

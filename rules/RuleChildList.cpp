@@ -5,6 +5,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/core/ServerCall.h"
 #include "frame/widgets/DbGrid.h"
+#include "rules/CurrentRule.h"
 
 namespace rules {
 
@@ -34,12 +35,9 @@ frame::AreaState RuleChildList::state() const
 
 void RuleChildList::refresh()
 {
-    const frame::RecordSet &rules = *m_parts.rules;
-    const QString rule = rules.isActive() && !rules.isEmpty()
-                             ? rules.fieldByName(u"CDREGRAFISC")->asString()
-                             : QString();
     frame::ServerCall::loadInto(*m_parts.net, set(), QString::fromLatin1(m_options.loadMethod),
-                                {frame::Value(rule)}, 6, QString(), m_parts.aux);
+                                {frame::Value(currentRuleText(*m_parts.rules))}, 6, QString(),
+                                m_parts.aux);
 }
 
 void RuleChildList::afterCancel(bool cancelled)

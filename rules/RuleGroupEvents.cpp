@@ -7,6 +7,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/core/Routines.h"
 #include "frame/widgets/DbGrid.h"
+#include "rules/CurrentRule.h"
 
 namespace rules {
 
@@ -28,14 +29,6 @@ RuleGroupEvents::RuleGroupEvents(Parts parts) : m_parts(parts)
     events.beforeDelete = [this](RecordSet &) { cdsGrupoFiscalBeforeDelete(); };
     m_parts.grid->OnColExit = [this] { dbgGrupoFiscalColExit(); };
     m_parts.grid->OnEditButtonClick = [this] { dbgGrupoFiscalEditButtonClick(); };
-}
-
-QString RuleGroupEvents::ruleText(const char16_t *field) const
-{
-    const RecordSet &rules = *m_parts.rules;
-    if (!rules.isActive() || rules.isEmpty())
-        return QString();
-    return rules.fieldByName(QStringView(field))->asString();
 }
 
 bool RuleGroupEvents::inserting() const
@@ -84,19 +77,20 @@ void RuleGroupEvents::checkGroup(bool required)
 
 void RuleGroupEvents::cdsGrupoFiscalBeforeInsert()
 {
-    if (ruleText(u"IDUTGRUPOFISCAL") == u"N")
+    if (currentRuleText(*m_parts.rules, u"IDUTGRUPOFISCAL") == u"N")
         frame::MensErro(m_parts.messages->Msg(u"Inclusao_GrupFisc"_s), true);
 }
 
 void RuleGroupEvents::cdsGrupoFiscalBeforePost()
 {
     vd_GrupoFiscal(true);
-    m_parts.groups->fieldByName(u"CDREGRAFISC")->setAsString(ruleText(u"CDREGRAFISC"));
+    m_parts.groups->fieldByName(u"CDREGRAFISC")->setAsString(currentRuleText(*m_parts.rules));
 }
 
 void RuleGroupEvents::cdsGrupoFiscalBeforeDelete()
 {
-    if (m_parts.groups->recordCount() == 1 && ruleText(u"IDUTGRUPOFISCAL") == u"S")
+    if (m_parts.groups->recordCount() == 1 &&
+        currentRuleText(*m_parts.rules, u"IDUTGRUPOFISCAL") == u"S")
         frame::MensErro(m_parts.messages->Msg(u"Exclusao_Ult_GrupFisc"_s), true);
 }
 

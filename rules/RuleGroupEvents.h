@@ -45,7 +45,6 @@ private:
 
     void checkGroup(bool required);
     void openRegistry(const QString &code, const QString &all);
-    QString ruleText(const char16_t *field) const;
     bool inserting() const;
 
     Parts m_parts;

@@ -7,6 +7,7 @@
 #include "frame/core/RecordSet.h"
 #include "frame/core/Routines.h"
 #include "frame/widgets/DbGrid.h"
+#include "rules/CurrentRule.h"
 
 namespace rules {
 
@@ -31,11 +32,7 @@ void RuleMessageEvents::cdsMensagemRegraBeforePost()
     RecordSet &messages = *m_parts.messages;
     if (frame::EmptyString(messages.fieldByName(kText)->asString()))
         frame::MensErro(m_parts.catalogue->Msg(u"Mensagem_DINF"_s), true);
-    const RecordSet &rules = *m_parts.rules;
-    const QString rule = rules.isActive() && !rules.isEmpty()
-                             ? rules.fieldByName(u"CDREGRAFISC")->asString()
-                             : QString();
-    messages.fieldByName(u"CDREGRAFISC")->setAsString(rule);
+    messages.fieldByName(u"CDREGRAFISC")->setAsString(currentRuleText(*m_parts.rules));
 }
 
 void RuleMessageEvents::dbgMensagemEditButtonClick()

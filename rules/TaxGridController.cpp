@@ -22,11 +22,6 @@ namespace {
 const QString kMandatory = u"IDIMPOBRIGREGRA"_s;
 const QString kOrigin = u"IDORIGEMPRODIMP"_s;
 
-bool editing(const RecordSet &set)
-{
-    return set.dsState() == RecordSet::State::Edit || set.dsState() == RecordSet::State::Insert;
-}
-
 }  // namespace
 
 TaxGridController::TaxGridController(Parts parts, TaxListController &taxes, PagesController &pages)
@@ -62,9 +57,9 @@ void TaxGridController::dbgImpostoColExit()
 void TaxGridController::toggleMandatoryTax()
 {
     RecordSet &taxes = *m_parts.taxes;
-    if (taxes.isEmpty() && !editing(taxes))
+    if (taxes.isEmpty() && !taxes.isEditing())
         return;
-    if (!editing(taxes))
+    if (!taxes.isEditing())
         taxes.edit();
     frame::Field *flag = taxes.fieldByName(kMandatory);
     flag->setValue(flag->isNull() || flag->asString() == u"N" ? u"S"_s : u"N"_s);
@@ -106,7 +101,7 @@ void TaxGridController::dbgImpostoEditButtonClick()
     if (!frame::Pesquisar(*m_parts.lookupSource, caption, false, true))
         return;
     RecordSet &taxes = *m_parts.taxes;
-    if (!editing(taxes))
+    if (!taxes.isEditing())
         taxes.edit();
     for (const char16_t *name : {u"CDIMPOSTO", u"NMIMPOSTO"})
         taxes.fieldByName(QStringView(name))
@@ -117,10 +112,10 @@ void TaxGridController::typeTaxOrigin(QChar key)
 {
     RecordSet &taxes = *m_parts.taxes;
     const QString code = TaxOrigin::codeOfKey(key);
-    if (code.isEmpty() || (taxes.isEmpty() && !editing(taxes)))
+    if (code.isEmpty() || (taxes.isEmpty() && !taxes.isEditing()))
         return;
     // A row in browse goes into edit first, so the key changes the origin of a stored tax.
-    if (!editing(taxes))
+    if (!taxes.isEditing())
         taxes.edit();
     m_parts.grid->cancelEditor();  // an open editor would write its old text back
     taxes.fieldByName(kOrigin)->setValue(code);

@@ -1,5 +1,6 @@
 #include "rules/TaxListController.h"
 
+#include "rules/CurrentRule.h"
 #include "rules/RuleActivation.h"
 #include "rules/TaxColumnVisibility.h"
 #include "rules/TaxOrigin.h"
@@ -84,10 +85,8 @@ frame::AreaState TaxListController::state() const
 
 void TaxListController::loadTaxList()
 {
-    const RecordSet &rules = *m_parts.rules;
-    const bool noRule = rules.isEmpty();
-    const QString rule = noRule ? QString() : text(rules, u"CDREGRAFISC");
-    const QString group = noRule ? QString() : text(rules, u"CDGRUPIMPOSTO");
+    const QString rule = currentRuleText(*m_parts.rules);
+    const QString group = currentRuleText(*m_parts.rules, u"CDGRUPIMPOSTO");
     const QString method = u"getImpostos"_s;
     const frame::BusyScope busy(6);
     const Value answer = ServerCall::loadValue(
@@ -102,10 +101,7 @@ void TaxListController::loadTaxList()
 
 void TaxListController::followRule()
 {
-    const RecordSet &rules = *m_parts.rules;
-    const QString rule =
-        rules.isActive() && !rules.isEmpty() ? text(rules, u"CDREGRAFISC") : QString();
-    if (m_taxListRule != rule)
+    if (m_taxListRule != currentRuleText(*m_parts.rules))
         loadTaxList();
 }
 

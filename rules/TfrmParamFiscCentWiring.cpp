@@ -32,6 +32,7 @@ void TfrmParamFiscCent::wireControllers()
         .messages = &msgPadrao,
         .showRuleState = [this] { m_controllers->ruleList->runStateChange(); }});
 
+    const auto statusRefresh = [this] { m_controllers->activation->AtualizaStatusRegra(); };
     Cli_vtr80900::Unit &unit = Cli_vtr80900::unit();
     // Only the tax details show a CEST.
     int *const cestMarkers[] = {&unit.inAuxMascaraCDCESTPadrao, &unit.inAuxMascaraCDCESTNCM,
@@ -43,18 +44,17 @@ void TfrmParamFiscCent::wireControllers()
         for (size_t i = 0; i < descs.size(); ++i) {
             const paramfisccent::LevelMembers &m = members[i];
             made.push_back(std::make_unique<taxdetail::LevelController>(
-                descs[i],
-                taxdetail::LevelController::Parts{
-                    .list = list(this->*m.set, this->*m.source, this->*m.grid),
-                    .net = netParamFiscCent,
-                    .aux = this->*m.aux,
-                    .page = this->*m.page,
-                    .menuItem = this->*m.menuItem,
-                    .owner = owner,
-                    .catalogue = &msgPadrao,
-                    .messages = cdsMensagem,
-                    .statusRefresh = [this] { m_controllers->activation->AtualizaStatusRegra(); },
-                    .cestMarker = i < markers.size() ? markers[i] : nullptr}));
+                descs[i], taxdetail::LevelController::Parts{
+                              .list = list(this->*m.set, this->*m.source, this->*m.grid),
+                              .net = netParamFiscCent,
+                              .aux = this->*m.aux,
+                              .page = this->*m.page,
+                              .menuItem = this->*m.menuItem,
+                              .owner = owner,
+                              .catalogue = &msgPadrao,
+                              .messages = cdsMensagem,
+                              .statusRefresh = statusRefresh,
+                              .cestMarker = i < markers.size() ? markers[i] : nullptr}));
         }
         return made;
     };
@@ -75,7 +75,6 @@ void TfrmParamFiscCent::wireControllers()
             .messages = &msgPadrao},
         *c.activation);
 
-    const auto statusRefresh = [this] { m_controllers->activation->AtualizaStatusRegra(); };
     c.groups = std::make_unique<rules::RuleChildList>(
         rules::RuleChildList::Options{.loadMethod = "getGrupoFiscRegra",
                                       .saveMethod = "setGrupoFiscRegra",

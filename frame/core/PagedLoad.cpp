@@ -22,15 +22,6 @@ namespace {
 // How long a page waits for a modal box or a busy call to end before it looks again.
 constexpr int kRetryMs = 50;
 
-int columnOf(const PacketTable &table, const QString &name)
-{
-    for (int i = 0; i < table.columnCount(); ++i) {
-        if (name.compare(table.fields().at(i).name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 }  // namespace
 
 PagedLoad::PagedLoad(NetConnection &net, RecordSet &set, QObject *parent)
@@ -112,7 +103,7 @@ void PagedLoad::readPage(int size, bool first)
     const TablePtr page = payload.toTable();
     if (!first)
         m_set.appendTable(page);  // refuses before anything changed
-    const int key = columnOf(*page, m_request.keyField);
+    const int key = indexOfField(page->fields(), m_request.keyField);
     const bool last = page->rowCount() < size || key < 0;
     if (!last)
         m_lastKey = page->cell(page->rowCount() - 1, key).toString();

@@ -8,19 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace frame {
 
-namespace {
-
-int indexOfDef(const QList<FieldDef> &defs, QStringView name)
-{
-    for (int i = 0; i < defs.size(); ++i) {
-        if (name.compare(defs.at(i).name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
-}  // namespace
-
 RecordSet::RecordSet(const QString &name, QObject *parent) : QObject(parent), d(new Impl)
 {
     setObjectName(name);
@@ -118,7 +105,7 @@ void RecordSet::checkDeclaredTypes(const QList<FieldDef> &packetFields) const
         const Field *f = m_fields.at(i);
         if (!d->declared.at(i) || f->isCalculated())
             continue;
-        const int column = indexOfDef(packetFields, f->fieldName());
+        const int column = indexOfField(packetFields, f->fieldName());
         if (column >= 0 && packetFields.at(column).type != f->type())
             throw std::invalid_argument(
                 u"O campo \"%1\" de %2 é do tipo %3, mas os dados o trazem como %4."_s
@@ -137,7 +124,7 @@ void RecordSet::prepareLayout(const QList<FieldDef> &packetFields, QList<int> &s
         anyDeclaredData = anyDeclaredData || !f->isCalculated();
     sourceOf.clear();
     for (const Field *f : std::as_const(m_fields))
-        sourceOf.append(f->isCalculated() ? -1 : indexOfDef(packetFields, f->fieldName()));
+        sourceOf.append(f->isCalculated() ? -1 : indexOfField(packetFields, f->fieldName()));
     for (int column = 0; column < packetFields.size(); ++column) {
         if (sourceOf.contains(column))
             continue;

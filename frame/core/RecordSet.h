@@ -75,6 +75,7 @@ public:
     void createEmpty();   // open with the declared fields and no row
     void close();
     bool isActive() const { return m_state != State::Inactive; }
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     bool isEmpty() const { return recordCount() == 0; }
 
     // Change log.

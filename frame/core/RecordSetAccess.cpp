@@ -12,7 +12,7 @@ QVariant RecordSet::cellAt(int visibleRow, int fieldIndex) const
     if (visibleRow < 0 || visibleRow >= d->visibleCount(m_filtered) || fieldIndex < 0 ||
         fieldIndex >= m_fields.size())
         return QVariant();
-    if (visibleRow == d->current && (m_state == State::Edit || m_state == State::Insert))
+    if (visibleRow == d->current && isEditing())
         return d->buffer.at(fieldIndex);
     const int storage = d->storageAt(visibleRow, m_filtered);
     if (d->hasCalculated && m_fields.at(fieldIndex)->isCalculated())

@@ -10,15 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace frame {
 
-namespace {
-
-bool editing(RecordSet::State state)
-{
-    return state == RecordSet::State::Edit || state == RecordSet::State::Insert;
-}
-
-}  // namespace
-
 void RecordSet::append()
 {
     checkActive();
@@ -108,7 +99,7 @@ void RecordSet::eraseCurrentRow(bool logRemoval)
 void RecordSet::edit()
 {
     checkActive();
-    if (editing(m_state))
+    if (isEditing())
         return;
     if (d->current < 0)
         throw std::logic_error(
@@ -125,7 +116,7 @@ void RecordSet::edit()
 void RecordSet::editOrAppend()
 {
     checkActive();
-    if (editing(m_state))
+    if (isEditing())
         return;
     if (isEmpty())
         append();
@@ -150,7 +141,7 @@ void RecordSet::commitBuffer()
 // the set still reads the row being posted.
 void RecordSet::post()
 {
-    if (!editing(m_state))
+    if (!isEditing())
         return;
     fire(m_events.beforePost);
     const int storage = currentStorage();
@@ -176,7 +167,7 @@ void RecordSet::post()
 
 void RecordSet::cancel()
 {
-    if (!editing(m_state))
+    if (!isEditing())
         return;
     fire(m_events.beforeCancel);
     if (m_state == State::Insert) {
@@ -221,7 +212,7 @@ QVariant RecordSet::currentCell(int fieldIndex) const
         return d->calcRow->at(fieldIndex);
     if (d->readRow >= 0)
         return storedCell(d->readRow, fieldIndex);
-    if (editing(m_state))
+    if (isEditing())
         return d->buffer.at(fieldIndex);
     if (d->current < 0 || fieldIndex < 0 || fieldIndex >= m_fields.size())
         return QVariant();
@@ -234,7 +225,7 @@ QVariant RecordSet::currentCell(int fieldIndex) const
 void RecordSet::writeCurrentCell(Field &field, QVariant value)
 {
     const bool inCalculation = d->calcRow && field.isCalculated();
-    if (!inCalculation && !editing(m_state))
+    if (!inCalculation && !isEditing())
         throw std::logic_error(
             u"O campo \"%1\" só pode ser alterado com %2 em inclusão ou "
             "edição."_s.arg(field.fieldName(), objectName())

@@ -104,8 +104,7 @@ void DbGrid::recordSetStateChanged()
 
 bool DbGrid::isEditingState() const
 {
-    return m_set && (m_set->dsState() == RecordSet::State::Edit ||
-                     m_set->dsState() == RecordSet::State::Insert);
+    return m_set && m_set->isEditing();
 }
 
 // The view follows the record set's current row without running any grid rule.

@@ -29,7 +29,7 @@ void ListAreaController::runStateChange()
 
 bool ListAreaController::isEditing() const
 {
-    return set().dsState() == State::Edit || set().dsState() == State::Insert;
+    return set().isEditing();
 }
 
 bool ListAreaController::isInserting() const

@@ -249,8 +249,7 @@ void TfrmPadraoGrid::sbtCancelarClick()
     if (msgMensagensPadroes.ShowMsg(u"Canc"_s, MsgType::Confirmation, MsgButtons::YesNo) !=
         MsgResult::Yes)
         return;
-    const RecordSet::State state = set->dsState();
-    if (state == RecordSet::State::Edit || state == RecordSet::State::Insert) {
+    if (set->isEditing()) {
         dbgPadrao->cancelEditor();
         set->cancel();
     }
@@ -261,8 +260,7 @@ void TfrmPadraoGrid::sbtConfirmarClick()
     RecordSet *set = padraoSet();
     if (!set)
         return;
-    const RecordSet::State state = set->dsState();
-    if (state == RecordSet::State::Edit || state == RecordSet::State::Insert)
+    if (set->isEditing())
         set->post();
 }
 

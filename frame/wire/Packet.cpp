@@ -6,15 +6,6 @@ namespace frame {
 
 namespace {
 
-int indexOfField(const QList<FieldDef> &fields, QStringView name)
-{
-    for (int i = 0; i < fields.size(); ++i) {
-        if (name.compare(fields.at(i).name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 bool rowsEqual(const Row &a, const Row &b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), cellsEqual);
@@ -26,6 +17,15 @@ bool changesEqual(const DeltaChange &a, const DeltaChange &b)
 }
 
 }  // namespace
+
+int indexOfField(const QList<FieldDef> &fields, QStringView name)
+{
+    for (int i = 0; i < fields.size(); ++i) {
+        if (name.compare(fields.at(i).name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
 
 int DataPacket::fieldIndex(QStringView name) const
 {

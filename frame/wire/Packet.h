@@ -19,6 +19,9 @@ struct FieldDef
     friend bool operator==(const FieldDef &, const FieldDef &) = default;
 };
 
+// The position of the field called `name` (case-insensitive) in `fields`, -1 when absent.
+int indexOfField(const QList<FieldDef> &fields, QStringView name);
+
 // One row of cells in field order. A null cell is an invalid QVariant; otherwise the
 // cell holds a QString, a double or a QDateTime, as its field's type says.
 using Row = QList<QVariant>;

@@ -11,6 +11,37 @@ namespace {
 
 using State = frame::RecordSet::State;
 
+// The fixture's grid in a shown window above a line edit that can take the focus from it;
+// the grid goes back to the fixture when the window closes.
+class GridBesideEdit
+{
+public:
+    explicit GridBesideEdit(frame::DbGrid &grid)
+        : m_grid(grid), m_layout(new QVBoxLayout(&m_window)), m_other(new QLineEdit(&m_window))
+    {
+        m_layout->addWidget(&grid);
+        m_layout->addWidget(m_other);
+        m_window.show();
+        m_window.activateWindow();
+    }
+    ~GridBesideEdit()
+    {
+        m_layout->removeWidget(&m_grid);
+        m_grid.setParent(nullptr);
+    }
+    GridBesideEdit(const GridBesideEdit &) = delete;
+    GridBesideEdit &operator=(const GridBesideEdit &) = delete;
+
+    bool isShownActive() { return QTest::qWaitForWindowActive(&m_window); }
+    QLineEdit *other() const { return m_other; }
+
+private:
+    frame::DbGrid &m_grid;
+    QWidget m_window;
+    QVBoxLayout *m_layout;
+    QLineEdit *m_other;
+};
+
 TEST_F(GridFixture, TypedCellWritesThroughInputConversionOnTab)
 {
     select("TIPO", 1);
@@ -169,14 +200,9 @@ TEST_F(GridFixture, UntouchedNewRowIsDroppedOnLeavingItAndTouchedOneIsPosted)
 
 TEST_F(GridFixture, LeavingTheGridWritesTheEditorAndDropsAnUntouchedNewRow)
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(grid.get());
-    auto *other = new QLineEdit(&window);
-    layout->addWidget(other);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    GridBesideEdit window(*grid);
+    ASSERT_TRUE(window.isShownActive());
+    QLineEdit *other = window.other();
     int exits = 0;
     grid->OnExit = [&] { ++exits; };
 
@@ -195,21 +221,13 @@ TEST_F(GridFixture, LeavingTheGridWritesTheEditorAndDropsAnUntouchedNewRow)
     EXPECT_EQ(value("NOME"), u"Davi"_s);
     EXPECT_FALSE(grid->isEditorOpen());
     EXPECT_EQ(exits, 2);
-
-    layout->removeWidget(grid.get());
-    grid->setParent(nullptr);
 }
 
 TEST_F(GridFixture, AGridThatKeepsUntouchedRowsLeavesTheNewRowInInsert)
 {
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    layout->addWidget(grid.get());
-    auto *other = new QLineEdit(&window);
-    layout->addWidget(other);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    GridBesideEdit window(*grid);
+    ASSERT_TRUE(window.isShownActive());
+    QLineEdit *other = window.other();
     grid->setCancelsUntouchedRowOnExit(false);
 
     grid->setFocus();
@@ -218,9 +236,6 @@ TEST_F(GridFixture, AGridThatKeepsUntouchedRowsLeavesTheNewRowInInsert)
     other->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(set->recordCount(), 4);
     EXPECT_EQ(set->dsState(), State::Insert);
-
-    layout->removeWidget(grid.get());
-    grid->setParent(nullptr);
 }
 
 TEST_F(GridFixture, EnterConfirmsAndEscCancelsTheRow)
