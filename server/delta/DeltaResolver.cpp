@@ -148,10 +148,9 @@ private:
                 loaded.append(oldRow.at(i));
             }
         }
-        QString sql = u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns.join(u", "_s), m_table.table,
-                                                          where(oldRow));
-        if (m_ctx.db.product() == sql::Product::PostgreSQL)
-            sql += u" FOR UPDATE"_s;
+        const QString sql = sql::lockingRead(
+            m_ctx.db.product(), u"SELECT %1 FROM %2 WHERE %3"_s.arg(columns.join(u", "_s),
+                                                                    m_table.table, where(oldRow)));
         m_ctx.db.defer(sql, keyBinds(oldRow),
                        [types, loaded](sql::Rows &stored) { holdsLoaded(stored, types, loaded); });
     }

@@ -11,9 +11,8 @@ void requireLockedRule(MethodContext &ctx, const QString &rule)
 {
     if (rule.isEmpty())
         throw RuleError(u"Regra fiscal deve ser informada."_s);
-    QString sql = u"SELECT 1 FROM REGRAFISCAL WHERE CDREGRAFISC = ?"_s;
-    if (ctx.db.product() == sql::Product::PostgreSQL)
-        sql += u" FOR UPDATE"_s;
+    const QString sql =
+        sql::lockingRead(ctx.db.product(), u"SELECT 1 FROM REGRAFISCAL WHERE CDREGRAFISC = ?"_s);
     if (!ctx.db.run(sql, {rule}).next())
         throw RuleError(u"Regra fiscal não cadastrada."_s);
 }

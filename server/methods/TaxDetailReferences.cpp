@@ -33,11 +33,10 @@ void checkRuleTax(MethodContext &ctx, const RowValues &row)
         throw RuleError(u"Imposto deve ser informado."_s);
     // On PostgreSQL the rule's tax stays locked until the request ends, so that two saves of
     // one list take turns and each one's overlap check sees the other's records.
-    QString sql =
-        u"SELECT 1 FROM IMPOSTOREGRA WHERE CDREGRAFISC = ? AND CDIMPOSTO = ? AND "
-        u"IDORIGEMPRODIMP = ?"_s;
-    if (ctx.db.product() == sql::Product::PostgreSQL)
-        sql += u" FOR UPDATE"_s;
+    const QString sql =
+        sql::lockingRead(ctx.db.product(),
+                         u"SELECT 1 FROM IMPOSTOREGRA WHERE CDREGRAFISC = ? AND CDIMPOSTO = ? AND "
+                         u"IDORIGEMPRODIMP = ?"_s);
     if (!exists(ctx, sql, {rule, tax, textOf(row, "IDORIGEMPRODIMP")}))
         throw RuleError(u"Imposto não cadastrado na regra fiscal para a origem informada."_s);
 }
