@@ -10,7 +10,6 @@ void TfrmParamFiscCent::wireDetailChecks()
     c.keyValidators = std::make_unique<taxdetail::KeyValidators>(
         taxdetail::KeyValidatorParts{.net = netParamFiscCent,
                                      .messages = &msgPadrao,
-                                     .form = this,
                                      .ncmRecords = cdsImpostoNCM,
                                      .ncmGrid = dbgNCM,
                                      .ncmTable = cdsClasFisc,

@@ -49,7 +49,7 @@ enum class CfopStep {
     RuleKey,           // CDREGRAFISC from the current rule
 };
 
-// What leaving a grid column checks; the levels share one table (ColumnExitChecks.cpp).
+// What leaving a grid column checks; the levels share one table (ColumnExits.cpp).
 enum class ColumnCheck {
     FiscalCode,
     Cst,

@@ -30,11 +30,6 @@ constexpr ColumnExit kExits[] = {
 
 }  // namespace
 
-std::span<const ColumnExit> columnExits()
-{
-    return kExits;
-}
-
 const ColumnExit *columnExitOf(QStringView fieldName, Level level)
 {
     const LevelMask bit = 1u << int(level);

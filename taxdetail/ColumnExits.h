@@ -4,14 +4,11 @@
 
 #include <QStringView>
 
-#include <span>
-
 namespace taxdetail {
 
 // What leaving each column of the tax detail grids checks, for the three levels: the checks
-// run with an empty value passing (mandatory off).
-std::span<const ColumnExit> columnExits();
-// The check of leaving `fieldName` at `level`; null when leaving it checks nothing.
+// run with an empty value passing (mandatory off). The check of leaving `fieldName` at
+// `level`; null when leaving it checks nothing.
 const ColumnExit *columnExitOf(QStringView fieldName, Level level);
 
 }  // namespace taxdetail

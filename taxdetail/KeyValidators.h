@@ -1,7 +1,5 @@
 #pragma once
 
-class QWidget;
-
 namespace frame {
 class DbGrid;
 class Messages;
@@ -17,7 +15,6 @@ struct KeyValidatorParts
 {
     frame::NetConnection *net = nullptr;
     const frame::Messages *messages = nullptr;
-    QWidget *form = nullptr;  // the busy indicator's caller
     // NCM level.
     frame::RecordSet *ncmRecords = nullptr;     // cdsImpostoNCM
     frame::DbGrid *ncmGrid = nullptr;           // dbgNCM, focused on CDCLASFISC on a failure

@@ -3,12 +3,14 @@
 #include "frame/core/Query.h"
 
 #include <QObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <array>
 
 using frame::FieldRow;
 using frame::FieldType;
+using namespace Qt::StringLiterals;
 
 namespace taxdetail {
 
@@ -113,59 +115,36 @@ constexpr LookupQueryRow pesqImposto{
         " COALESCE(CAST(:P_CDIMPOSTO AS VARCHAR), CDIMPOSTO) ORDER BY CDIMPOSTO",
 };
 
-// InterBase types a bare parameter after what it meets: `:P_TCDPAIS = 'T'` makes it CHAR(1)
-// and `CDPAIS = :P_CDPAIS` VARCHAR(4), and a longer value then fails the fetch instead of
-// matching nothing. Its texts compare every parameter as the widest text the connection takes.
 constexpr std::array<LookupQueryRow, 9> queries{{
     {.name = u"qryPais",
      .fields = paisFields,
      .sql = u"SELECT CDPAIS, NMPAIS FROM PAIS"
-            " WHERE (CDPAIS = :P_CDPAIS OR :P_TCDPAIS = 'T') ORDER BY CDPAIS",
-     .sqlIb = u"SELECT CDPAIS, NMPAIS FROM PAIS WHERE (CDPAIS = CAST(:P_CDPAIS AS VARCHAR(8191))"
-              " OR CAST(:P_TCDPAIS AS VARCHAR(8191)) = 'T') ORDER BY CDPAIS"},
+            " WHERE (CDPAIS = :P_CDPAIS OR :P_TCDPAIS = 'T') ORDER BY CDPAIS"},
     {.name = u"qryEstado",
      .fields = estadoFields,
      .sql = u"SELECT SGESTADO, NMESTADO FROM ESTADO WHERE CDPAIS = :P_CDPAIS"
-            " AND (SGESTADO = :P_SGESTADO OR :P_TSGESTADO = 'T') ORDER BY SGESTADO",
-     .sqlIb = u"SELECT SGESTADO, NMESTADO FROM ESTADO"
-              " WHERE CDPAIS = CAST(:P_CDPAIS AS VARCHAR(8191))"
-              " AND (SGESTADO = CAST(:P_SGESTADO AS VARCHAR(8191))"
-              " OR CAST(:P_TSGESTADO AS VARCHAR(8191)) = 'T') ORDER BY SGESTADO"},
+            " AND (SGESTADO = :P_SGESTADO OR :P_TSGESTADO = 'T') ORDER BY SGESTADO"},
     {.name = u"qryMunicipio",
      .fields = municipioFields,
      .sql = u"SELECT CDMUNICIPIO, NMMUNICIPIO FROM MUNICIPIO WHERE CDPAIS = :P_CDPAIS"
             " AND SGESTADO = :P_SGESTADO"
-            " AND (CDMUNICIPIO = :P_CDMUNICIPIO OR :P_TCDMUNICIPIO = 'T') ORDER BY CDMUNICIPIO",
-     .sqlIb = u"SELECT CDMUNICIPIO, NMMUNICIPIO FROM MUNICIPIO"
-              " WHERE CDPAIS = CAST(:P_CDPAIS AS VARCHAR(8191))"
-              " AND SGESTADO = CAST(:P_SGESTADO AS VARCHAR(8191))"
-              " AND (CDMUNICIPIO = CAST(:P_CDMUNICIPIO AS VARCHAR(8191))"
-              " OR CAST(:P_TCDMUNICIPIO AS VARCHAR(8191)) = 'T') ORDER BY CDMUNICIPIO"},
+            " AND (CDMUNICIPIO = :P_CDMUNICIPIO OR :P_TCDMUNICIPIO = 'T') ORDER BY CDMUNICIPIO"},
     {.name = u"qryProduto",
      .fields = produtoFields,
      .sql = u"SELECT CDPRODUTO, CDARVPROD, NMPRODUTO, CDNVPRODUTO FROM PRODUTO"
-            " WHERE (CDARVPROD = :P_CDARVPROD OR :P_TCDARVPROD = 'T') ORDER BY CDARVPROD",
-     .sqlIb = u"SELECT CDPRODUTO, CDARVPROD, NMPRODUTO, CDNVPRODUTO FROM PRODUTO"
-              " WHERE (CDARVPROD = CAST(:P_CDARVPROD AS VARCHAR(8191))"
-              " OR CAST(:P_TCDARVPROD AS VARCHAR(8191)) = 'T') ORDER BY CDARVPROD"},
+            " WHERE (CDARVPROD = :P_CDARVPROD OR :P_TCDARVPROD = 'T') ORDER BY CDARVPROD"},
     unidEmb,
     pesqImposto,
     {.name = u"qryModDocFisc",
      .fields = modDocFiscFields,
      .sql = u"SELECT CDMODDOCFISC, DSMODDOCFISC FROM MODDOCFISC"
             " WHERE (CDMODDOCFISC = :P_CDMODDOCFISC OR :P_TCDMODDOCFISC = 'T')"
-            " ORDER BY CDMODDOCFISC",
-     .sqlIb = u"SELECT CDMODDOCFISC, DSMODDOCFISC FROM MODDOCFISC"
-              " WHERE (CDMODDOCFISC = CAST(:P_CDMODDOCFISC AS VARCHAR(8191))"
-              " OR CAST(:P_TCDMODDOCFISC AS VARCHAR(8191)) = 'T') ORDER BY CDMODDOCFISC"},
+            " ORDER BY CDMODDOCFISC"},
     {.name = u"qryGrupoFiscal",
      .fields = grupoFiscalFields,
      .sql = u"SELECT CDGRUPOFISC, DSGRUPOFISC FROM GRUPOFISCAL"
             " WHERE (CDGRUPOFISC = :P_CDGRUPOFISC OR :P_TCDGRUPOFISC = 'T')"
-            " ORDER BY CDGRUPOFISC",
-     .sqlIb = u"SELECT CDGRUPOFISC, DSGRUPOFISC FROM GRUPOFISCAL"
-              " WHERE (CDGRUPOFISC = CAST(:P_CDGRUPOFISC AS VARCHAR(8191))"
-              " OR CAST(:P_TCDGRUPOFISC AS VARCHAR(8191)) = 'T') ORDER BY CDGRUPOFISC"},
+            " ORDER BY CDGRUPOFISC"},
     {.name = u"qryMensagem",
      .fields = mensagemFields,
      .sql = u"SELECT CDMENSAGEM, DSMENSAGEM FROM MENSAGEM WHERE IDSITUACAOMENS = 'A'"
@@ -177,12 +156,24 @@ QString textOf(const char16_t *text)
     return text ? QString::fromUtf16(text) : QString();
 }
 
+// InterBase types a bare parameter after what it meets: `:P_TCDPAIS = 'T'` makes it CHAR(1)
+// and `CDPAIS = :P_CDPAIS` VARCHAR(4), and a longer value then fails the fetch instead of
+// matching nothing. A query without an InterBase text of its own runs the generic one there
+// with every parameter compared as the widest text the connection takes.
+QString interBaseText(const LookupQueryRow &row)
+{
+    if (row.sqlIb)
+        return QString::fromUtf16(row.sqlIb);
+    static const QRegularExpression parameter(u":(P_\\w+)"_s);
+    return textOf(row.sql).replace(parameter, u"CAST(:\\1 AS VARCHAR(8191))"_s);
+}
+
 frame::QueryTexts textsOf(const LookupQueryRow &row)
 {
     return {.SQL = textOf(row.sql),
             .SQL_ORACLE = textOf(row.sqlOracle),
             .SQL_MSSQL = textOf(row.sqlMssql),
-            .SQL_IB = textOf(row.sqlIb),
+            .SQL_IB = interBaseText(row),
             .SQL_SQLITE = textOf(row.sqlSqlite),
             .SQL_POSTGRESQL = textOf(row.sqlPostgresql)};
 }

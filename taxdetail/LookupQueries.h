@@ -16,7 +16,8 @@ namespace taxdetail {
 
 // One lookup query of the main screen as data: its name, the fields its rows declare (size,
 // label, hidden) and its SQL text per database product. A null text is a product without a
-// text of its own; the generic one then serves it.
+// text of its own; the generic one then serves it, on InterBase with its parameters cast to
+// text.
 struct LookupQueryRow
 {
     const char16_t *name;

@@ -23,7 +23,6 @@ protected:
         validators = std::make_unique<taxdetail::KeyValidators>(taxdetail::KeyValidatorParts{
             .net = form->netParamFiscCent,
             .messages = &form->msgPadrao,
-            .form = form,
             .ncmRecords = form->cdsImpostoNCM,
             .ncmGrid = form->dbgNCM,
             .ncmTable = form->cdsClasFisc,
