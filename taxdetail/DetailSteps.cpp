@@ -1,8 +1,7 @@
 #include "taxdetail/DetailChecks.h"
 
-#include "frame/core/EditMask.h"
 #include "frame/core/RecordSet.h"
-#include "frame/core/Routines.h"
+#include "taxdetail/FieldConversions.h"
 #include "taxdetail/RateDifferential.h"
 
 // The steps of the chain that read and write the record alone: the keys, the derived scope
@@ -65,10 +64,8 @@ void DetailChecks::deriveScopeFlags(bool stateFlagNeedsBothStates)
 void DetailChecks::formatCest()
 {
     frame::Field &cest = field(u"CDCEST");
-    if (cest.asString().isEmpty())
-        return;
-    static const frame::EditMask kCestMask(u"99.999.99;0; "_s);
-    cest.setValue(kCestMask.format(frame::RetSemMascara(cest.asString())));
+    if (!cest.asString().isEmpty())
+        cest.setValue(cestText(cest.asString(), false));
 }
 
 void DetailChecks::checkRateDifferential()
