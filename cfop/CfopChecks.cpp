@@ -167,8 +167,7 @@ void CfopChecks::refuse(QStringView fieldName, const QString &messageKey) const
 
 bool CfopChecks::editing() const
 {
-    const RecordSet::State state = m_parts.set->dsState();
-    return state == RecordSet::State::Edit || state == RecordSet::State::Insert;
+    return m_parts.set->isEditing();
 }
 
 bool CfopChecks::inserting() const

@@ -105,8 +105,7 @@ void DetailChecks::refuse(const QString &fieldName, const QString &key) const
 
 bool DetailChecks::editing() const
 {
-    const RecordSet::State state = m_parts.set->dsState();
-    return state == RecordSet::State::Edit || state == RecordSet::State::Insert;
+    return m_parts.set->isEditing();
 }
 
 frame::Field &DetailChecks::field(QStringView fieldName) const

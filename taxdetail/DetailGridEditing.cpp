@@ -68,7 +68,7 @@ bool DetailGridEditing::inserting() const
 
 bool DetailGridEditing::editing() const
 {
-    return inserting() || m_parts.set->dsState() == RecordSet::State::Edit;
+    return m_parts.set->isEditing();
 }
 
 void DetailGridEditing::ensureEditing()

@@ -16,18 +16,12 @@ const LevelDesc &levelDesc(Level level)
     return levels()[int(level)];
 }
 
-bool editing(const frame::RecordSet &set)
-{
-    const frame::RecordSet::State s = set.dsState();
-    return s == frame::RecordSet::State::Edit || s == frame::RecordSet::State::Insert;
-}
-
 }  // namespace
 
 void KeyValidators::vd_NCM_imposto(bool fullCheck)
 {
     frame::RecordSet &records = *m_parts.ncmRecords;
-    if (!editing(records))
+    if (!records.isEditing())
         return;
     focusingOnFailure(m_parts.ncmGrid, u"CDCLASFISC"_s, [&] {
         const NcmLookup lookup{.net = m_parts.net,
@@ -42,7 +36,7 @@ void KeyValidators::vd_NCM_imposto(bool fullCheck)
 void KeyValidators::vd_Produto_imposto(bool fullCheck)
 {
     frame::RecordSet &records = *m_parts.productRecords;
-    if (!editing(records))
+    if (!records.isEditing())
         return;
     focusingOnFailure(m_parts.productGrid, u"CDARVPROD"_s, [&] {
         if (lookUpProduct(*m_parts.productQuery, *m_parts.messages, records, fullCheck) &&

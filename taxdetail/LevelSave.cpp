@@ -118,10 +118,7 @@ void LevelSave::afterDelete()
 
 void LevelSave::afterScroll()
 {
-    const frame::RecordSet::State state = m_parts.set->dsState();
-    const bool editing =
-        state == frame::RecordSet::State::Edit || state == frame::RecordSet::State::Insert;
-    if (!editing && m_parts.messages)
+    if (!m_parts.set->isEditing() && m_parts.messages)
         m_parts.messages->createEmpty();
     if (m_parts.cestMarker)
         *m_parts.cestMarker = m_parts.set->recNo();
