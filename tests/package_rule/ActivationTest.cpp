@@ -194,7 +194,8 @@ TEST_F(RuleScreenTest, AFailedActivationLeavesNoFlagAndTheRuleAsStored)
     other.loadPacket(
         server(QStringLiteral("GetRegra"), {frame::Value(code), frame::Value(QString())}));
     other.edit();
-    other.setFieldText(QStringLiteral("NMREGRAFISC"), QStringLiteral("Alterada por outro"));
+    other.setFieldText(QStringLiteral("NMREGRAFISC"),
+                       QStringLiteral("Alterada por outro durante a ativação"));
     other.post();
     testsupport::RawClient client(serverPort(), QByteArrayLiteral("token-dos-testes-do-pacote"));
     ASSERT_TRUE(
